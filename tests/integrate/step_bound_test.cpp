@@ -1,0 +1,222 @@
+// The longest step of COWELL and ENCKE for an orbit and a listing: which
+// orbits and spans it refuses DEL = 2 days for, which passages near the Sun
+// it counts, what else limits it, and that under the Sun alone the Cowell
+// run at that step holds one second of arc while twice that step does not,
+// against the exact conic.
+#include "step_bound.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "conic_solution.h"
+#include "cowell.h"
+#include "integration_fixture.h"
+
+namespace {
+
+constexpr JulianDate kPerihelion = 2460000.5;  // 2023 Feb 25.0
+
+// A comet's orbit as kestle writes the tests' comets: argument of
+// perihelion 30, node 40, inclination 50 degrees.
+ElementSet comet(double q, double e) {
+  const double d = 1 / ASTCON::RADDEG;
+  return {e, 50 * d, 40 * d, 30 * d, q, kPerihelion};
+}
+
+StepBound bound(FixedStepKind method, std::int32_t nplanet, const ElementSet& el, JulianDate epoch,
+                JulianDate first, JulianDate last) {
+  return longest_fixed_step(method, nplanet, testing_support::conic_state(el, epoch), epoch, first,
+                            last);
+}
+
+const char* name_of(FixedStepKind m) {
+  return m == FixedStepKind::Cowell ? "COWELL" : "ENCKE";
+}
+
+// DEL 2 (the shipped step) or 1e4 against the bound, for both methods with
+// eight bodies. The comets' listings run from their epoch; each row names
+// the epoch and the days listed.
+TEST(StepBound, RefusesTheStepWhereThePlacesGoWrong) {
+  struct Case {
+    const char* what;
+    double q, e;           // comet orbit; q = 0 for Ceres
+    double epoch_from_tp;  // days
+    double first_from_epoch, days_listed;
+    double DEL;
+    bool too_long;
+  };
+  const Case cases[] = {
+      // Ceres holds 1" at DEL 2 over decades; 100 days or 1e4 fill its
+      // listing with errors of degrees or with asterisks.
+      {"Ceres, 2 years", 0, 0, 0, 0, 730, 2, false},
+      {"Ceres, 40 years", 0, 0, 0, 0, 14610, 2, false},
+      {"Ceres, a year before the epoch", 0, 0, 0, -365, 730, 2, false},
+      {"Ceres, DEL 100", 0, 0, 0, 0, 730, 100, true},
+      {"Ceres, DEL 1e4", 0, 0, 0, 0, 730, 1e4, true},
+      // Comets from q = 1 AU hold 1" at DEL 2 through perihelion...
+      {"q 1, e 0.9", 1, 0.9, 0, 0, 730, 2, false},
+      {"q 1, e 1", 1, 1.0, 0, 0, 730, 2, false},
+      {"q 1, e 1.05", 1, 1.05, -30, 0, 730, 2, false},
+      {"q 1.5, e 0.99", 1.5, 0.99, 0, 0, 730, 2, false},
+      {"q 3, e 1", 3, 1.0, -200, 0, 730, 2, false},
+      // ...closer ones do not.
+      {"q 0.3, e 0.9", 0.3, 0.9, 0, 0, 730, 2, true},
+      {"q 0.3, e 1", 0.3, 1.0, -30, 0, 730, 2, true},
+      {"q 0.3, e 0.5", 0.3, 0.5, 0, 0, 730, 2, true},
+      {"q 0.1, e 1.05", 0.1, 1.05, 0, 0, 730, 2, true},
+      {"q 0.02, e 0.99", 0.02, 0.99, -0.1, 0, 730, 2, true},
+      {"q 0.005, e 1", 0.005, 1.0, 0, 0, 730, 2, true},
+      {"q 0.005, e 1.05", 0.005, 1.05, -200, 0, 730, 2, true},
+  };
+  for (const FixedStepKind method : {FixedStepKind::Cowell, FixedStepKind::Encke}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(name_of(method)) + ", " + c.what);
+      const ElementSet el = c.q == 0 ? ceres_elements() : comet(c.q, c.e);
+      const JulianDate epoch = c.q == 0 ? kCeresEpoch : kPerihelion + c.epoch_from_tp;
+      const JulianDate first = epoch + c.first_from_epoch;
+      const StateVector s0 = c.q == 0 ? ceres_state() : testing_support::conic_state(el, epoch);
+      const StepBound b = longest_fixed_step(method, 8, s0, epoch, first, first + c.days_listed);
+      EXPECT_EQ(c.DEL > b.longest, c.too_long) << "longest " << b.longest;
+    }
+  }
+}
+
+// The passages near the Sun that count are those within the integrated
+// span: from the epoch to the listed times, in either direction, and the
+// revolutions of an ellipse between. A comet of q = 0.005 AU, and one of
+// q = 0.3 AU, e = 0.5 that goes round in 170 days.
+TEST(StepBound, CountsThePassagesWithinTheIntegratedSpan) {
+  struct Case {
+    const char* what;
+    double q, e;
+    double epoch_from_tp, first_from_tp, last_from_tp;
+    bool passes;  // the perihelion lies within the span
+  };
+  const Case cases[] = {
+      {"all of it a year after perihelion", 0.005, 1, 365, 366, 730, false},
+      {"all of it a year before perihelion", 0.005, 1, -730, -729, -365, false},
+      {"from before perihelion to after it", 0.005, 1, -100, -99, 300, true},
+      {"listed before it from an epoch after it", 0.005, 1, 50, -300, -100, true},
+      {"listed after it from an epoch before it", 0.005, 1, -50, 100, 300, true},
+      {"the next revolution, rising at both ends", 0.3, 0.5, 10, 11, 210, true},
+      {"within one arc, away from perihelion", 0.3, 0.5, 40, 41, 100, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ElementSet el = comet(c.q, c.e);
+    // COWELL with the Sun alone: nothing but the orbit limits the step.
+    const StepBound b = bound(FixedStepKind::Cowell, 1, el, kPerihelion + c.epoch_from_tp,
+                              kPerihelion + c.first_from_tp, kPerihelion + c.last_from_tp);
+    if (c.passes) {
+      EXPECT_NEAR(b.closest, c.q, 1e-9 * c.q);
+    } else {
+      EXPECT_GT(b.closest, 1.5 * c.q);
+    }
+    EXPECT_EQ(b.limit, StepLimit::Sun);
+  }
+}
+
+// Through e = 1 the bound goes on smoothly: the time scale at perihelion
+// is that of the parabola, and the drift of the revolutions of an ellipse
+// within the span fades as its period grows (as the square root of 1 - e).
+TEST(StepBound, GoesThroughEqualOneSmoothly) {
+  const double at_one = bound(FixedStepKind::Encke, 8, comet(0.1, 1.0), kPerihelion - 30,
+                              kPerihelion - 30, kPerihelion + 700)
+                            .longest;
+  for (const double e : {0.9999999, 1.0000001}) {
+    SCOPED_TRACE(e);
+    const StepBound b = bound(FixedStepKind::Encke, 8, comet(0.1, e), kPerihelion - 30,
+                              kPerihelion - 30, kPerihelion + 700);
+    EXPECT_NEAR(b.longest, at_one, 0.01 * at_one);
+  }
+  // tau = sqrt(2) q^1.5 / k for the parabola, held to tau / 19.
+  EXPECT_NEAR(at_one, std::sqrt(2.0) * std::pow(0.1, 1.5) / ASTCON::GAUSSK / 19, 1e-3 * at_one);
+}
+
+// Far from the Sun the innermost body's pull sets the step: Mercury's for
+// ENCKE, Venus's for COWELL with two bodies or more (none with Mercury
+// alone, which COWELL leaves out); both shrink with the span.
+TEST(StepBound, InnermostBodyLimitsTheStepFarFromTheSun) {
+  const StateVector ceres = ceres_state();
+  const JulianDate t0 = kCeresEpoch;
+  const StepBound encke_2y = longest_fixed_step(FixedStepKind::Encke, 8, ceres, t0, t0, t0 + 730);
+  EXPECT_EQ(encke_2y.limit, StepLimit::Mercury);
+  EXPECT_GT(encke_2y.longest, 9);
+  EXPECT_LT(encke_2y.longest, 12);
+  const StepBound encke_35y =
+      longest_fixed_step(FixedStepKind::Encke, 8, ceres, t0, t0, t0 + 12784);
+  EXPECT_EQ(encke_35y.limit, StepLimit::Mercury);
+  EXPECT_LT(encke_35y.longest, 7);
+  EXPECT_GT(encke_35y.longest, 5);
+  // Ceres under COWELL: its own orbit sets the step.
+  const StepBound cowell = longest_fixed_step(FixedStepKind::Cowell, 8, ceres, t0, t0, t0 + 730);
+  EXPECT_EQ(cowell.limit, StepLimit::Sun);
+  EXPECT_GT(cowell.longest, 15);
+
+  // An orbit at 30 AU turns too slowly to limit the step.
+  const ElementSet far{0.01, 0.1, 1.0, 2.0, 30, kPerihelion};
+  const StepBound venus =
+      bound(FixedStepKind::Cowell, 8, far, kPerihelion, kPerihelion, kPerihelion + 730);
+  EXPECT_EQ(venus.limit, StepLimit::Venus);
+  EXPECT_NEAR(venus.longest, 45, 5);
+  const StepBound alone =
+      bound(FixedStepKind::Cowell, 1, far, kPerihelion, kPerihelion, kPerihelion + 730);
+  EXPECT_EQ(alone.limit, StepLimit::Sun);
+  EXPECT_GT(alone.longest, 300);
+}
+
+TEST(StepBound, NoBoundForAStateThatIsNotANumber) {
+  StateVector s = ceres_state();
+  s.vy = std::numeric_limits<double>::quiet_NaN();
+  EXPECT_EQ(
+      longest_fixed_step(FixedStepKind::Cowell, 8, s, kCeresEpoch, kCeresEpoch, kCeresEpoch + 10)
+          .longest,
+      std::numeric_limits<double>::infinity());
+}
+
+// Seconds of arc between two heliocentric directions.
+double arcsec_between(const StateVector& a, const StateVector& b) {
+  const double c[3] = {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+  return std::atan2(std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]),
+                    a.x * b.x + a.y * b.y + a.z * b.z) *
+         ASTCON::RADDEG * 3600;
+}
+
+// Where the bound sits: COWELL under the Sun alone, comets from an epoch at
+// perihelion (the start-up steps run through it, the hardest case), 25
+// lines 30 days apart from half a day before (so in two legs, each with
+// its start-up), against the exact conic. At the bound the worst line is
+// within 1" (measured 0.03" for q = 1 AU to 0.36" for q = 0.005 AU); at
+// twice the bound each comet is 12" to 23" off.
+TEST(StepBound, CowellHoldsOneArcsecondAtTheBoundAndNotAtTwiceIt) {
+  for (const double q : {0.005, 0.1, 1.0}) {
+    SCOPED_TRACE("q " + std::to_string(q));
+    sun_alone();
+    const ElementSet el = comet(q, 1.0);
+    const JulianDate epoch = kPerihelion, first = epoch - 0.5;
+    const int lines = 25;
+    set_grid(first, 30, lines);
+    const StepBound b = bound(FixedStepKind::Cowell, 0, el, epoch, first, POSNS.TJD(lines));
+    double worst[2] = {0, 0};
+    for (int k = 0; k < 2; ++k) {
+      RUNPAR.DEL = (k + 1) * b.longest;
+      WindowSink sink;
+      run_like_ephem(
+          [](const StateVector& s0, JulianDate T0, StateVector& s, double H, std::int32_t NPOS,
+             JulianDate& TOUT, ListingSink& sk) { COWLS(s0, T0, s, H, NPOS, TOUT, sk); },
+          testing_support::conic_state(el, epoch), epoch, first, lines - 1, sink);
+      ASSERT_EQ(sink.entries.size(), static_cast<std::size_t>(lines));
+      for (const auto& [i, s] : sink.entries)
+        worst[k] =
+            std::max(worst[k], arcsec_between(s, testing_support::conic_state(el, POSNS.TJD(i))));
+    }
+    EXPECT_LT(worst[0], 1.0);
+    EXPECT_GT(worst[1], 10.0);
+  }
+}
+
+}  // namespace
