@@ -14,15 +14,34 @@ bool listed_year(std::int32_t year) {
   return year >= kFirstListedYear && year <= kLastListedYear;
 }
 
+// The long-term parabola of delta-T in the year y, in seconds.
+double delta_t_parabola(double y) {
+  return 0.00325 * (y - 1810.0) * (y - 1810.0) - 15.0;
+}
+
 }  // namespace
 
 double delta_t(JulianDate tjd, std::int32_t year) {
   const double t = (tjd - 2451545.0) / 36525.0;  // Julian centuries from J2000.0
   const double d1 = 71.28 + t * (92.23 + t * (-160.22 + t * (-516.52 - 339.84 * t)));
-  if (year <= 2010) return d1;
-  const double y = year;
-  const double d2 = 0.00325 * (y - 1810.0) * (y - 1810.0) - 15.0;
-  const double w = std::min((year - 2010) / 40.0, 1.0);  // year > 2010: no overflow
+  if (year > 2010) {
+    const double d2 = delta_t_parabola(year);
+    const double w = std::min((year - 2010) / 40.0, 1.0);  // year > 2010: no overflow
+    return w * d2 + (1.0 - w) * d1;
+  }
+  // The polynomial is fitted to the years near 2000 and runs away before
+  // 1900 (-405 s in 1850, -28.5 days in 1000, where some 1,600 s were
+  // observed). There the same parabola takes over, blended in over the ten
+  // years before 1900 (in which the polynomial falls to 40 s below it) and
+  // alone before 1890. Its year and the weight run with the time itself, in
+  // Julian years from J2000.0, so that neither steps at a New Year: a whole
+  // year's weight would step by up to 3 s there, and the parabola steps by
+  // up to 12 s a year in the year 0. At 1900 the weight is 0 and the value
+  // the polynomial's, from then on to the bit.
+  const double y = 2000.0 + 100.0 * t;
+  if (!(y < 1900.0)) return d1;
+  const double d2 = delta_t_parabola(y);
+  const double w = std::min((1900.0 - y) / 10.0, 1.0);
   return w * d2 + (1.0 - w) * d1;
 }
 

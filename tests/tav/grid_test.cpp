@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
+#include "calendar.h"
 #include "params.h"
 #include "records.h"
 
@@ -40,6 +42,64 @@ TEST(DeltaT, PolynomialBlendAndParabola) {
     SCOPED_TRACE(c.year);
     EXPECT_NEAR(delta_t(c.tjd, c.year), c.seconds, 1e-9);
   }
+}
+
+// Before 1900 against the historical values that Espenak and Meeus publish
+// (Five Millennium Canon of Solar Eclipses: -1999 to +3000, NASA/TP-2006-
+// 214141, 2006; after Morrison and Stephenson 2004), at 1 January, 0 h, of
+// each year (Julian calendar before 1582): within
+// 40 s from 1600 to 1900, within 600 s before 1600, where the values
+// themselves are uncertain by some hundreds of seconds.
+TEST(DeltaT, BeforeNineteenHundredNearThePublishedValues) {
+  const struct {
+    std::int32_t year;
+    double published, within;  // seconds
+  } cases[] = {{0, 10580.0, 600.0},  {500, 5710.0, 600.0}, {1000, 1570.0, 600.0},
+               {1500, 200.0, 600.0}, {1600, 120.0, 40.0},  {1700, 9.0, 40.0},
+               {1800, 13.7, 40.0},   {1850, 7.1, 40.0},    {1900, -2.8, 40.0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.year);
+    EXPECT_NEAR(delta_t(calendar_to_jd(c.year, 1, 1, 0.0), c.year), c.published, c.within);
+  }
+}
+
+// From 1900 to 2010 delta-T is the polynomial, to the bit (written here as
+// the rule gives it), from 1899 December 31, 12 h, the start of 1900 in
+// Julian years from J2000.0, on.
+TEST(DeltaT, FromNineteenHundredThePolynomialToTheBit) {
+  const auto polynomial = [](JulianDate tjd) {
+    const double t = (tjd - 2451545.0) / 36525.0;
+    return 71.28 + t * (92.23 + t * (-160.22 + t * (-516.52 - 339.84 * t)));
+  };
+  const JulianDate from = calendar_to_jd(1899, 12, 31, 12.0);
+  const JulianDate to = calendar_to_jd(2011, 1, 1, 0.0);
+  int days = 0;
+  for (JulianDate tjd = from; tjd < to; tjd += 0.37, ++days) {
+    std::int32_t year = 0, month = 0, day = 0;
+    double hour = 0;
+    JulianDate jd = tjd;
+    MYDATE(year, month, day, hour, jd, 0);
+    ASSERT_EQ(delta_t(tjd, year), polynomial(tjd)) << "JD " << tjd;
+  }
+  EXPECT_GT(days, 100000);
+}
+
+// Where the parabola takes over, and at the New Years before it, delta-T
+// does not step: from 1870 to 1901, hour by hour, it changes by less than a
+// hundredth of a second (its slope is at most 6 s a year there).
+TEST(DeltaT, NoStepWhereTheParabolaTakesOver) {
+  const JulianDate from = calendar_to_jd(1870, 1, 1, 0.0);
+  const JulianDate to = calendar_to_jd(1901, 1, 1, 0.0);
+  double largest = 0.0;
+  for (JulianDate tjd = from; tjd < to; tjd += 1.0 / 24.0) {
+    std::int32_t y0 = 0, y1 = 0, month = 0, day = 0;
+    double hour = 0;
+    JulianDate jd0 = tjd, jd1 = tjd + 1.0 / 24.0;
+    MYDATE(y0, month, day, hour, jd0, 0);
+    MYDATE(y1, month, day, hour, jd1, 0);
+    largest = std::max(largest, std::fabs(delta_t(jd1, y1) - delta_t(jd0, y0)));
+  }
+  EXPECT_LT(largest, 0.01);
 }
 
 TEST(DeltaT, YearAtTheEndOfTheIntegerRange) {
