@@ -66,17 +66,34 @@ JulianDate build_listing_grid(const FirstDate& first, double ET, double XJINC, s
     // A date the listing cannot print, or beyond any calendar (an interval
     // of 1e300 hours), ends the grid here: no method is to carry the
     // object there.
-    if (!std::isfinite(tjd) || !listed_year(year)) {
+    const auto end_grid = [&](std::int32_t outside_year) {
       grid_cut = {true, static_cast<std::int32_t>(I - 1),
-                  year < kFirstListedYear ? kBeforeTheFirstYear : kAfterTheLastYear};
+                  outside_year < kFirstListedYear ? kBeforeTheFirstYear : kAfterTheLastYear};
+    };
+    if (!std::isfinite(tjd) || !listed_year(year)) {
+      end_grid(year);
       break;
     }
-    POSNS.TJD(I) = tjd;
+    JulianDate listed = tjd;
+    if (universal_time) {
+      listed += delta_t(tjd, year) / 3600.0 / 24.0;
+      // The dynamical time, at which the object is placed and its element
+      // files are dated, lies within the years too: delta-T is 2.5 days in
+      // 9999, so the last days of that year end the grid.
+      std::int32_t dynamical_year = 0, m = 0, d = 0;
+      double h = 0;
+      JulianDate jd = listed;
+      MYDATE(dynamical_year, m, d, h, jd, 0);
+      if (!listed_year(dynamical_year)) {
+        end_grid(dynamical_year);
+        break;
+      }
+    }
+    POSNS.TJD(I) = listed;
     DATES.IYR(I) = year;
     DATES.IMO(I) = month;
     DATES.IDY(I) = day;
     DATES.HR(I) = hour;
-    if (universal_time) POSNS.TJD(I) += delta_t(tjd, year) / 3600.0 / 24.0;
   }
   return JD0;
 }

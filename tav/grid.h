@@ -34,8 +34,9 @@ inline constexpr std::int32_t kLastListedYear = 9999;
 // for the ASTRM and MPC forms TJD(I) is then moved on by its delta-T while the
 // calendar fields stay those of Universal Time. The grid ends before the
 // first entry whose calendar date lies outside the years kFirstListedYear
-// to kLastListedYear: neither that entry nor any after it is written, and
-// listing_grid_cut() tells where the grid ended and why. Entries after
+// to kLastListedYear, or, for the ASTRM and MPC forms, whose date on the
+// dynamical time scale (TJD) does: neither that entry nor any after it is
+// written, and listing_grid_cut() tells where the grid ended and why. Entries after
 // NPOS+1 are left as they are. `ET` in hours of the day, `XJINC` in hours.
 // Returns JD0, the first listed time as given, without delta-T
 // (first_listed_jd).

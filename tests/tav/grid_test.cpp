@@ -275,10 +275,15 @@ TEST_F(ListingGrid, DayZeroIsTheLastDayOfTheMonthBefore) {
 // The grid ends before the first entry whose date lies outside the years
 // 0 to 9999, which its lines cannot print: that entry and those after it
 // are not written (they keep an earlier listing's dates), and the cut
-// tells how many entries the grid holds and why.
+// tells how many entries the grid holds and why. For the ASTRM and MPC
+// forms the date on the dynamical time scale, at which the object is placed
+// and its element files dated, must lie within them too: delta-T is
+// 217,929 s (2.52 days) in 9999, so 9999 December 29, 11 h UT is December
+// 31, 23.5 h dynamical time (TDT), and 12 h UT is already 10000 January 1.
 TEST_F(ListingGrid, EndsAtTheYearsTheLinesPrint) {
   struct Case {
     const char* what;
+    const char* form;
     FirstDate first;
     double et, xjinc;
     std::int32_t npos;
@@ -286,29 +291,27 @@ TEST_F(ListingGrid, EndsAtTheYearsTheLinesPrint) {
     std::int32_t entries;
     std::string_view reason;
   };
+  constexpr auto after = kAfterTheLastYear;
+  constexpr auto before = kBeforeTheFirstYear;
   const Case cases[] = {
-      {"9999 December 30 into 10000", {9999, 12, 30}, 0.0, 24.0, 4, true, 2, kAfterTheLastYear},
-      {"9999 December 31, 23 h 54 m, lines 2.4 minutes apart",
-       {9999, 12, 31},
-       23.9,
-       0.04,
-       5,
-       true,
-       3,
-       kAfterTheLastYear},
-      {"an interval of 1e12 hours", {2025, 1, 1}, 0.0, 1e12, 3, true, 1, kAfterTheLastYear},
-      {"an interval of -1e300 hours", {2025, 1, 1}, 0.0, -1e300, 3, true, 1, kBeforeTheFirstYear},
-      {"into the years before 0", {5, 1, 1}, 0.0, -20000.0, 5, true, 3, kBeforeTheFirstYear},
-      {"January 0 of the year 0", {0, 1, 0}, 0.0, 24.0, 5, true, 0, kBeforeTheFirstYear},
-      {"9999 December 31 at 24 h", {9999, 12, 31}, 24.0, 24.0, 5, true, 0, kAfterTheLastYear},
-      {"the year 0 to 9999 in two lines", {0, 1, 1}, 0.0, 87649416.0, 1, false, 2, {}},
-      {"back to the year 0", {0, 12, 31}, 0.0, -8760.0, 1, false, 2, {}},
+      {"9999 December 30 into 10000", "SHORT", {9999, 12, 30}, 0.0, 24.0, 4, true, 2, after},
+      {"Dec 31, 23 h 54 m, 2.4 min apart", "LONG", {9999, 12, 31}, 23.9, 0.04, 5, true, 3, after},
+      {"ASTRM: Dec 30 is 10000 in TDT", "ASTRM", {9999, 12, 30}, 0.0, 24.0, 4, true, 0, after},
+      {"ASTRM: Dec 29 last in TDT", "ASTRM", {9999, 12, 26}, 0.0, 24.0, 4, true, 4, after},
+      {"MPC: Dec 29, 11 h UT the last", "MPC", {9999, 12, 29}, 11.0, 1.0, 3, true, 1, after},
+      {"an interval of 1e12 hours", "MPC", {2025, 1, 1}, 0.0, 1e12, 3, true, 1, after},
+      {"an interval of -1e300 hours", "MPC", {2025, 1, 1}, 0.0, -1e300, 3, true, 1, before},
+      {"into the years before 0", "MPC", {5, 1, 1}, 0.0, -20000.0, 5, true, 3, before},
+      {"January 0 of the year 0", "MPC", {0, 1, 0}, 0.0, 24.0, 5, true, 0, before},
+      {"9999 December 31 at 24 h", "MPC", {9999, 12, 31}, 24.0, 24.0, 5, true, 0, after},
+      {"the year 0 to 9999 in two lines", "SHORT", {0, 1, 1}, 0.0, 87649416.0, 1, false, 2, {}},
+      {"back to the year 0", "MPC", {0, 12, 31}, 0.0, -8760.0, 1, false, 2, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     reset_records();
     for (int I = 1; I <= kGridSize; ++I) POSNS.TJD(I) = -1.0;
-    build_listing_grid(c.first, c.et, c.xjinc, c.npos, form("MPC"));
+    build_listing_grid(c.first, c.et, c.xjinc, c.npos, form(c.form));
     const ListingGridCut& cut = listing_grid_cut();
     EXPECT_EQ(cut.cut, c.cut);
     if (!c.cut) continue;
@@ -319,6 +322,9 @@ TEST_F(ListingGrid, EndsAtTheYearsTheLinesPrint) {
       if (I <= c.entries) {
         EXPECT_GE(DATES.IYR(I), kFirstListedYear);
         EXPECT_LE(DATES.IYR(I), kLastListedYear);
+        // The listed time itself, on the dynamical scale for ASTRM and MPC.
+        EXPECT_GE(POSNS.TJD(I), calendar_to_jd(0, 1, 1, 0.0));
+        EXPECT_LT(POSNS.TJD(I), calendar_to_jd(10000, 1, 1, 0.0));
       } else {
         EXPECT_EQ(POSNS.TJD(I), -1.0);
       }

@@ -8,6 +8,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "calendar.h"
@@ -162,6 +163,8 @@ struct EndCase {
   std::string notice;
   const char* end_file = nullptr;  // ENDFIL, and the date of its line 1
   const char* end_date = nullptr;
+  const char* start_file = nullptr;  // STFILE, and the date of its line 1
+  const char* start_date = nullptr;
 };
 
 // A listing whose next listed time would fall after 9999 December 31 or
@@ -209,6 +212,17 @@ TEST(TavDates, ListingsEndAtTheYearsTheLinesPrint) {
       {"RKD, -1e300 hours", back + "method\nrkd\n", ceres, 0, back_before},
       {"KEPLER, from the year 5 backwards", year5, ceres, 2, year5_before},
       {"RKD, from the year 5 backwards", year5 + "method\nrkd\n", ceres, 2, year5_before},
+      // ASTRM places the object and dates its element files at the
+      // dynamical time, 2.52 days after the time printed in 9999: the last
+      // line is December 28, whose next listed time is December 31.52;
+      // from December 30 (10000 January 1.52) there is none.
+      {"RKD into 10000 by dynamical time (ASTRM)",
+       "form\nastrm\nyear\n9999\nmonth\n12\nday\n26\nnpos\n4\nmethod\nrkd\nstfile\ns5."
+       "ele\nendfil\ne5.ele\n",
+       late_file, 3, " Only   3 of   4 lines listed: the dates that follow lie after the year 9999",
+       "E5.ELE", "9999-Dec-30", "S5.ELE", "9999-Dec-28"},
+      {"KEPLER from 9999 December 30 (ASTRM)", "form\nastrm\n" + late, late_file, 0,
+       " Only   0 of   4 lines listed: the dates that follow lie after the year 9999"},
   };
   for (const EndCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -223,10 +237,12 @@ TEST(TavDates, ListingsEndAtTheYearsTheLinesPrint) {
     for (const std::string& line : lines) EXPECT_EQ(line.find('*'), std::string::npos) << line;
     const std::string end = c.notice + "\r\n Do you want to do another ephemeris? (y or n)\r\n";
     EXPECT_EQ(r.out.size() >= end.size() ? r.out.substr(r.out.size() - end.size()) : r.out, end);
-    if (c.end_file) {
-      const std::vector<std::string> file = lines_of(read_file(dir / c.end_file));
-      ASSERT_EQ(file.size(), 12u);
-      EXPECT_EQ(file[0].substr(file[0].size() - 11), c.end_date);
+    for (const auto& [name, date] :
+         {std::pair(c.end_file, c.end_date), std::pair(c.start_file, c.start_date)}) {
+      if (!name) continue;
+      const std::vector<std::string> file = lines_of(read_file(dir / name));
+      ASSERT_EQ(file.size(), 12u) << name;
+      EXPECT_EQ(file[0].substr(file[0].size() - 11), date);
     }
   }
 }
