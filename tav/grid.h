@@ -23,6 +23,19 @@ double delta_t(JulianDate tjd, std::int32_t year);
 // Julian before 1582 October 15, the Gregorian from it on; calendar.h).
 JulianDate first_listed_jd(const FirstDate& first, double ET);
 
+// The listed time of entry I (from 1) before any delta-T, as the grid
+// works it out: JD0 + (I-1) XJINC / 24, `XJINC` in hours.
+JulianDate listed_time(JulianDate JD0, double XJINC, std::int64_t I);
+
+// True when two neighbouring listed times of a listing of NPOS lines (at
+// most 499) from JD0 fall on the same Julian date: an interval of `XJINC`
+// hours below about half a unit in the last place of the date (5.6e-9
+// hours for dates of today) is lost when added to it. Each line takes its
+// light time from the change to the next listed time, which such a line
+// does not have. Listed times that are no longer finite numbers end the
+// comparison (the grid ends before them).
+bool listed_times_meet(JulianDate JD0, double XJINC, std::int32_t NPOS);
+
 // The years of the dates that a listing prints: its lines give the year in
 // four columns, and a first listed date is read in the calendar from the
 // year 0 on (calendar.h).

@@ -60,7 +60,8 @@ void round_day(EphemState& s);
 void set_planet_source(EphemState& s);
 
 // The tests of the method and the steps, made after set_planet_source: a
-// METHOD that names none of the four, an XJINC of 0, for COWELL and ENCKE
+// METHOD that names none of the four, an XJINC of 0 or one so small that
+// two listed times fall on one Julian date (grid.h), for COWELL and ENCKE
 // an XJINC below 0 and a DEL of 0 or below or too small to move the first
 // listed time (Julian date) on, an NCENTER outside 1 to 13, and last the
 // names of the files to write (outfiles.h). Returns 0 when all pass, or the
