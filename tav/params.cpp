@@ -42,6 +42,7 @@ enum Param : int {
   P_XJINC = 6,
   P_DEL = 7,
   P_CYEAR = 8,
+  P_OLAT = 9,
   P_NPLANET = 11,
   P_NCENTER = 12,
   P_PLANET = 14,
@@ -350,6 +351,12 @@ int failed_value_test(const EphemState& s) {
   if (!year_held(RUNPAR.CYEAR, kFirstEquinoxYear, kLastEquinoxYear)) {
     say({"CYEAR variable out of range 0-5215, please re-enter"});
     return P_CYEAR;
+  }
+  // A latitude of 90 or more means a geocentric listing; one below -90
+  // would place the observer beyond the south pole.
+  if (!(OBSERV.OLAT >= -90.0)) {
+    say({"OLAT variable out of range, at least -90, please re-enter"});
+    return P_OLAT;
   }
   if (PERTRB.NPLANET < 1 || PERTRB.NPLANET > 10) {
     say({"NPLANET variable out of range 1-10, please re-enter"});

@@ -99,6 +99,17 @@ TEST_F(Params, TestsAskForTheFirstParameterThatFails) {
       {"CYEAR 5216", [](EphemState&) { RUNPAR.CYEAR = 5216.0; }, 8},
       {"CYEAR 50000", [](EphemState&) { RUNPAR.CYEAR = 50000.0; }, 8},
       {"CYEAR 1e9", [](EphemState&) { RUNPAR.CYEAR = 1e9; }, 8},
+      // A latitude from the south pole up; 90 or more is geocentric.
+      {"OLAT -90, the south pole", [](EphemState&) { OBSERV.OLAT = -90.0; }, 0},
+      {"OLAT -90.01", [](EphemState&) { OBSERV.OLAT = -90.01; }, 9},
+      {"OLAT -95", [](EphemState&) { OBSERV.OLAT = -95.0; }, 9},
+      {"OLAT 95, geocentric", [](EphemState&) { OBSERV.OLAT = 95.0; }, 0},
+      {"CYEAR before OLAT",
+       [](EphemState&) {
+         RUNPAR.CYEAR = -1.0;
+         OBSERV.OLAT = -95.0;
+       },
+       8},
       {"MONTH 0", [](EphemState&) { RUNPAR.MONTH = 0; }, 3},
       {"MONTH 13 before DAY 40",
        [](EphemState& e) {
@@ -352,6 +363,12 @@ TEST_F(Params, RefusalsOfValuesThatCannotBeCarriedNameTheValue) {
   RUNPAR.CYEAR = 5216.0;
   ASSERT_EQ(failed_value_test(s), 8);
   EXPECT_EQ(output(), " CYEAR variable out of range 0-5215, please re-enter\r\n");
+
+  passing_set();
+  answer("");
+  OBSERV.OLAT = -95.0;
+  ASSERT_EQ(failed_value_test(s), 9);
+  EXPECT_EQ(output(), " OLAT variable out of range, at least -90, please re-enter\r\n");
 
   passing_set();
   answer("");

@@ -120,6 +120,10 @@ const std::vector<Dialogue> kDialogues = {
     {"tiny_interval",
      {{"tavastrm.ini", kRun / "tavastrm.ini"}, {"eros.ele", kEros}},
      "\n3\nxjinc\n1e-12\n\n24\n\n3\neros.ele\nn\n"},
+    // A latitude beyond the south pole, refused, then one that is not.
+    {"latitude_beyond_pole",
+     {{"tavshort.ini", kRun / "tavshort.ini"}, {"eros.ele", kEros}},
+     "\n1\nolat\n-95\n\n-30\n\n3\neros.ele\nn\n"},
     // Texts the file does not set show as blanks, METHOD as COWELL, which
     // refuses the DEL of 0 that the file leaves; the interval is refused
     // before it.
