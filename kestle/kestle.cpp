@@ -28,6 +28,11 @@ using namespace lay;
 // Julian date.
 constexpr double kFirstJulianDate = 10000.0;
 
+// The years that line 1 holds in its four columns (-44 is 45 BC).
+bool year_of_line_one(std::int32_t year) {
+  return year >= -999 && year <= 9999;
+}
+
 // The message after an answer that the file cannot carry.
 void out_of_range(std::string_view what) {
   say({what, " out of range for the element file, please re-enter"});
@@ -96,9 +101,10 @@ struct Date {
 // 0.5 is 2024 December 31.5). False, without further questions, when the
 // year is not one of -999 to 9999, the years that line 1 holds in its four
 // columns (the year -44 is 45 BC); false after the questions when the day
-// of month does not fit 32 bits.
+// of month does not fit 32 bits, or when the date it carries to lies
+// outside those years (9999 December 32, -999 January 0).
 bool ask_month_and_day(double year, Date& d, JulianDate& jd) {
-  if (!whole_part(year, d.year) || d.year < -999 || d.year > 9999) return false;
+  if (!whole_part(year, d.year) || !year_of_line_one(d.year)) return false;
   d.month = 0;
   do {
     say({"Enter month (1-12)"});
@@ -117,7 +123,7 @@ bool ask_month_and_day(double year, Date& d, JulianDate& jd) {
   jd = calendar_to_jd(d.year, d.month, d.day, d.hour);
   // For a day of the month as typed, the same date again.
   MYDATE(d.year, d.month, d.day, d.hour, jd, -1);
-  return true;
+  return year_of_line_one(d.year);
 }
 
 // Asks for a date as a year (with month and day) or as a Julian date.
@@ -138,11 +144,15 @@ JulianDate epoch_dialogue(Date& d) {
       }
     } else if (fits_value_line(epoch)) {
       MYDATE(d.year, d.month, d.day, d.hour, epoch, -1);
-      write(console().out(),
-            {L("Epoch calendar date is "), I(4), L("-"), I(2), L("-"), I(2), L(" "), F(6, 2),
-             L(" hours")},
-            {d.year, d.month, d.day, d.hour});
-      return epoch;
+      // A Julian date, too, has to fall in the years of line 1: JD 10000 is
+      // in -4685, JD 1e7 in 22666.
+      if (year_of_line_one(d.year)) {
+        write(console().out(),
+              {L("Epoch calendar date is "), I(4), L("-"), I(2), L("-"), I(2), L(" "), F(6, 2),
+               L(" hours")},
+              {d.year, d.month, d.day, d.hour});
+        return epoch;
+      }
     }
     out_of_range("Epoch");
   }
