@@ -201,12 +201,31 @@ void ask_identity_epoch_and_magnitudes(Elements& el, std::string_view name_promp
   el.G = ask_value("Enter slope parameter, G", "Slope parameter");
 }
 
-// The orientation and shape of the orbit (degrees; e).
-void ask_angles_and_eccentricity(Elements& el) {
+// The orientation of the orbit (degrees).
+void ask_angles(Elements& el) {
   el.peri = ask_value("Enter argument of perihelion", "Argument of perihelion");
   el.node = ask_value("Enter longitude of ascending node", "Longitude of ascending node");
   el.incl = ask_value("Enter inclination", "Inclination");
-  el.e = ask_value("Enter orbital eccentricity", "Eccentricity");
+}
+
+double ask_eccentricity() {
+  return ask_value("Enter orbital eccentricity", "Eccentricity");
+}
+
+// A minor planet's eccentricity e and semimajor axis a (AU) have to describe
+// an orbit, or the ephemeris program could only stop on the file, its
+// Kepler equation unsolved: an ellipse has e < 1 and a > 0, a hyperbola
+// e > 1 and a < 0, and a parabola (e = 1) no semimajor axis at all.
+constexpr std::string_view kParabolaHasNoAxis =
+    "A parabola (e = 1) has no semimajor axis: use a comet file, please re-enter";
+
+// Why e and a describe no orbit, or nothing when they do (e not 1).
+const char* no_orbit(double e, double a) {
+  if (e < 1.0 && !(a > 0.0))
+    return "An ellipse (e below 1) has a semimajor axis above 0, please re-enter e and a";
+  if (e > 1.0 && !(a < 0.0))
+    return "A hyperbola (e above 1) has a semimajor axis below 0, please re-enter e and a";
+  return nullptr;
 }
 
 void minor_planet(Elements& el) {
@@ -220,23 +239,37 @@ void minor_planet(Elements& el) {
   }
   ask_identity_epoch_and_magnitudes(el, "Enter a name or provisional designation for this object");
   el.m_or_tp = ask_value("Enter mean anomaly", "Mean anomaly");
-  ask_angles_and_eccentricity(el);
-  // A negative axis (a hyperbola) takes its mean motion from |a|. A zero or
-  // tiny axis has a mean motion beyond the file's field, and one so large
-  // that its mean motion would be written as zero would read back as a comet.
+  ask_angles(el);
+  // An eccentricity and an axis that describe no orbit are asked again,
+  // from the eccentricity on.
   for (;;) {
-    el.a_or_q = ask_value("Enter semimajor axis in AU", "Semimajor axis");
-    el.n = std::pow(std::fabs(el.a_or_q), -1.5) * ASTCON::GAUSSK * ASTCON::RADDEG;
-    double back = 0.0;
-    if (value_line_reads_back(el.n, back) && back != 0.0) break;
-    out_of_range("Mean motion");
+    el.e = ask_eccentricity();
+    if (el.e == 1.0) {
+      say({kParabolaHasNoAxis});
+      continue;
+    }
+    // A negative axis (a hyperbola) takes its mean motion from |a|. A zero
+    // or tiny axis has a mean motion beyond the file's field, and one so
+    // large that its mean motion would be written as zero would read back
+    // as a comet.
+    for (;;) {
+      el.a_or_q = ask_value("Enter semimajor axis in AU", "Semimajor axis");
+      el.n = std::pow(std::fabs(el.a_or_q), -1.5) * ASTCON::GAUSSK * ASTCON::RADDEG;
+      double back = 0.0;
+      if (value_line_reads_back(el.n, back) && back != 0.0) break;
+      out_of_range("Mean motion");
+    }
+    const char* why = no_orbit(el.e, el.a_or_q);
+    if (!why) break;
+    say({why});
   }
 }
 
 void comet(Elements& el) {
   ask_identity_epoch_and_magnitudes(el, "Enter a designation for this object");
   el.m_or_tp = perihelion_dialogue();
-  ask_angles_and_eccentricity(el);
+  ask_angles(el);
+  el.e = ask_eccentricity();
   el.a_or_q = ask_value("Enter perihelion distance q", "Perihelion distance");
   el.n = 0.0;  // marks the comet form
 }

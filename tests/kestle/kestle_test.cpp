@@ -184,8 +184,10 @@ TEST(Kestle, LinesOfTheFile) {
        "        1 Eros                        9999-Dec-31"},
       {"9999 December 31.99", minor_planet("1", "9999\n12\n31.99\n"), 1,
        "        1 Eros                        9999-Dec-31"},
-      {"hyperbola: n from |a|", minor_planet("1", "2455000.5\n", "-4.0\n"), 9,
-       "          0.123200958575178127"},
+      {"hyperbola: n from |a|",
+       minor_planet("1", "2455000.5\n", "-4.0\n", "e.ele\n",
+                    "10.43\n0.46\n110.8296\n178.8165\n304.3221\n10.8287\n1.5\n"),
+       9, "          0.123200958575178127"},
       // The widest values the 30 columns hold.
       {"perihelion of 11 integer digits", comet_perihelion("99999999999\n"), 4,
        "99999999999.000000000000000000"},
@@ -237,6 +239,7 @@ TEST(Kestle, AnswersAskedAgainAndTheFileReadsBack) {
   const std::string axis_prompt = " Enter semimajor axis in AU\r\n";
   const std::string epoch_prompt = " Enter epoch date for these elements\r\n";
   const std::string number_prompt = " Enter a minor planet number\r\n";
+  const std::string eccentricity_prompt = " Enter orbital eccentricity\r\n";
   const std::string def_epoch = "2455000.5\n";
   const std::vector<AskedAgainCase> cases = {
       {"element type 3", "3\n" + minor_planet("1"), " Enter element type\r\n", "", minor},
@@ -280,7 +283,7 @@ TEST(Kestle, AnswersAskedAgainAndTheFileReadsBack) {
        " Enter mean anomaly\r\n", asked("Mean anomaly"), minor},
       {"eccentricity -1e10",
        minor_planet("1", def_epoch, "2.7675\n", "e.ele\n", values_with("0.2226", "-1e10\n")),
-       " Enter orbital eccentricity\r\n", asked("Eccentricity"), minor},
+       eccentricity_prompt, asked("Eccentricity"), minor},
       {"axis beyond the field", minor_planet("1", def_epoch, "1e11\n2.7675\n"), axis_prompt,
        asked("Semimajor axis"), minor},
       {"axis 0: no mean motion", minor_planet("1", def_epoch, "0\n2.7675\n"), axis_prompt,
@@ -289,6 +292,21 @@ TEST(Kestle, AnswersAskedAgainAndTheFileReadsBack) {
        axis_prompt, asked("Mean motion"), minor},
       {"axis 1e-8: mean motion beyond the field", minor_planet("1", def_epoch, "1e-8\n2.7675\n"),
        axis_prompt, asked("Mean motion"), minor},
+      // An eccentricity and an axis that describe no orbit: asked again
+      // from the eccentricity on (a parabola at once, it has no axis).
+      {"e 1.5 with a 2.5",
+       minor_planet("1", def_epoch, "2.7675\n", "e.ele\n", values_with("0.2226", "1.5\n2.5\n")),
+       eccentricity_prompt,
+       " A hyperbola (e above 1) has a semimajor axis below 0, please re-enter e and a\r\n", minor},
+      {"e 0.5 with a -2",
+       minor_planet("1", def_epoch, "2.7675\n", "e.ele\n", values_with("0.2226", "0.5\n-2\n")),
+       eccentricity_prompt,
+       " An ellipse (e below 1) has a semimajor axis above 0, please re-enter e and a\r\n", minor},
+      {"e 1", minor_planet("1", def_epoch, "2.7675\n", "e.ele\n", values_with("0.2226", "1\n")),
+       eccentricity_prompt,
+       " A parabola (e = 1) has no semimajor axis: use a comet file, please re-enter\r\n"
+       " Enter orbital eccentricity\r\n",
+       minor},
       {"blank file name", minor_planet("1", def_epoch, "2.7675\n", "   \ne.ele\n"),
        " Enter a name for this element file\r\n", "", minor},
       {"comet: perihelion date 1e300", comet_with("2010\n", "1e300\n"), " Enter perihelion JED\r\n",
@@ -317,7 +335,8 @@ TEST(Kestle, AnswersAskedAgainAndTheFileReadsBack) {
     if (!c.message.empty()) {
       EXPECT_EQ(count(c.message), 1u) << r.out;
     }
-    EXPECT_EQ(count("out of range for the element file"), c.message.empty() ? 0u : 1u);
+    const bool range = c.message.find("out of range for the element file") != std::string::npos;
+    EXPECT_EQ(count("out of range for the element file"), range ? 1u : 0u);
     const std::string file = c.same_as == comet ? "comet.ele" : "e.ele";
     EXPECT_TRUE(same_bytes(read_file(c.same_as), read_file(dir / file)));
     reset_records();
