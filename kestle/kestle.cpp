@@ -208,8 +208,15 @@ void ask_angles(Elements& el) {
   el.incl = ask_value("Enter inclination", "Inclination");
 }
 
+// The eccentricity, asked again while it is below 0: the ephemeris program
+// would take such an e without a word and list the orbit of |e| with
+// perihelion and aphelion swapped.
 double ask_eccentricity() {
-  return ask_value("Enter orbital eccentricity", "Eccentricity");
+  for (;;) {
+    const double e = ask_value("Enter orbital eccentricity", "Eccentricity");
+    if (e >= 0.0) return e;
+    say({"The eccentricity e cannot be below 0, please re-enter"});
+  }
 }
 
 // A minor planet's eccentricity e and semimajor axis a (AU) have to describe
@@ -270,7 +277,16 @@ void comet(Elements& el) {
   el.m_or_tp = perihelion_dialogue();
   ask_angles(el);
   el.e = ask_eccentricity();
-  el.a_or_q = ask_value("Enter perihelion distance q", "Perihelion distance");
+  // Any e of 0 or more with a q above 0 is an orbit, so q alone is asked
+  // again when the file would hold a q of 0 or below (typed so, or too small
+  // for its 18 decimals): the ephemeris program could only stop on it, its
+  // Kepler equation unsolved.
+  for (;;) {
+    el.a_or_q = ask_value("Enter perihelion distance q", "Perihelion distance");
+    double back = 0.0;
+    if (value_line_reads_back(el.a_or_q, back) && back > 0.0) break;
+    say({"The perihelion distance q must be above 0, please re-enter"});
+  }
   el.n = 0.0;  // marks the comet form
 }
 

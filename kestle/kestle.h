@@ -14,7 +14,9 @@
 // the file always reads back; so is a day of 1582 October 5 to 14, which
 // neither calendar has, and so are a minor planet's eccentricity and
 // semimajor axis when they describe no orbit (an ellipse has e < 1 and
-// a > 0, a hyperbola e > 1 and a < 0; e = 1 has no semimajor axis). A
+// a > 0, a hyperbola e > 1 and a < 0; e = 1 has no semimajor axis), an
+// eccentricity below 0 and a comet's perihelion distance q when the file
+// would hold it as 0 or below. A
 // decimal day below 1 is a day of the month before (2025 January 0.5 is 2024
 // December 31.5): line 1 names the day that the epoch's Julian date holds.
 #pragma once

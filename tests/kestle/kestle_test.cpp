@@ -193,8 +193,12 @@ TEST(Kestle, LinesOfTheFile) {
        "99999999999.000000000000000000"},
       {"negative value of 10 integer digits",
        minor_planet("1", "2455000.5\n", "2.7675\n", "e.ele\n",
-                    "10.43\n0.46\n110.8296\n178.8165\n304.3221\n10.8287\n-9999999999\n"),
-       8, "-9999999999.000000000000000000"},
+                    "10.43\n0.46\n-9999999999\n178.8165\n304.3221\n10.8287\n0.2226\n"),
+       4, "-9999999999.000000000000000000"},
+      {"e 0, a circle",
+       minor_planet("1", "2455000.5\n", "2.7675\n", "e.ele\n",
+                    "10.43\n0.46\n110.8296\n178.8165\n304.3221\n10.8287\n0\n"),
+       8, "          0.000000000000000000"},
       {"number of 9 digits", minor_planet("999999999"), 1,
        "999999999 Eros                        2009-Jun-18"},
   };
@@ -240,6 +244,10 @@ TEST(Kestle, AnswersAskedAgainAndTheFileReadsBack) {
   const std::string epoch_prompt = " Enter epoch date for these elements\r\n";
   const std::string number_prompt = " Enter a minor planet number\r\n";
   const std::string eccentricity_prompt = " Enter orbital eccentricity\r\n";
+  const std::string q_prompt = " Enter perihelion distance q\r\n";
+  const std::string negative_e = " The eccentricity e cannot be below 0, please re-enter\r\n";
+  const std::string q_not_above_0 =
+      " The perihelion distance q must be above 0, please re-enter\r\n";
   const std::string def_epoch = "2455000.5\n";
   const std::vector<AskedAgainCase> cases = {
       {"element type 3", "3\n" + minor_planet("1"), " Enter element type\r\n", "", minor},
@@ -293,7 +301,8 @@ TEST(Kestle, AnswersAskedAgainAndTheFileReadsBack) {
       {"axis 1e-8: mean motion beyond the field", minor_planet("1", def_epoch, "1e-8\n2.7675\n"),
        axis_prompt, asked("Mean motion"), minor},
       // An eccentricity and an axis that describe no orbit: asked again
-      // from the eccentricity on (a parabola at once, it has no axis).
+      // from the eccentricity on (a parabola at once, it has no axis, and
+      // an eccentricity below 0 too).
       {"e 1.5 with a 2.5",
        minor_planet("1", def_epoch, "2.7675\n", "e.ele\n", values_with("0.2226", "1.5\n2.5\n")),
        eccentricity_prompt,
@@ -307,6 +316,9 @@ TEST(Kestle, AnswersAskedAgainAndTheFileReadsBack) {
        " A parabola (e = 1) has no semimajor axis: use a comet file, please re-enter\r\n"
        " Enter orbital eccentricity\r\n",
        minor},
+      {"e -0.2226",
+       minor_planet("1", def_epoch, "2.7675\n", "e.ele\n", values_with("0.2226", "-0.2226\n")),
+       eccentricity_prompt, negative_e + eccentricity_prompt, minor},
       {"blank file name", minor_planet("1", def_epoch, "2.7675\n", "   \ne.ele\n"),
        " Enter a name for this element file\r\n", "", minor},
       {"comet: perihelion date 1e300", comet_with("2010\n", "1e300\n"), " Enter perihelion JED\r\n",
@@ -317,8 +329,17 @@ TEST(Kestle, AnswersAskedAgainAndTheFileReadsBack) {
        asked("Perihelion date"), comet},
       {"comet: perihelion 9999 December 32", comet_with("2010\n", "9999\n12\n32\n"),
        " Enter perihelion JED\r\n", asked("Perihelion date"), comet},
-      {"comet: q of 1e12", comet_with("0.405\n", "1e12\n"), " Enter perihelion distance q\r\n",
-       asked("Perihelion distance"), comet},
+      {"comet: q of 1e12", comet_with("0.405\n", "1e12\n"), q_prompt, asked("Perihelion distance"),
+       comet},
+      // A negative e, and a q that the file would hold as 0 or below, are
+      // asked again at once, the one value alone.
+      {"comet: e -0.5", comet_with("0.9994\n", "-0.5\n"), eccentricity_prompt,
+       negative_e + eccentricity_prompt, comet},
+      {"comet: q 0", comet_with("0.405\n", "0\n"), q_prompt, q_not_above_0 + q_prompt, comet},
+      {"comet: q -0.405", comet_with("0.405\n", "-0.405\n"), q_prompt, q_not_above_0 + q_prompt,
+       comet},
+      {"comet: q 1e-19, written as 0", comet_with("0.405\n", "1e-19\n"), q_prompt,
+       q_not_above_0 + q_prompt, comet},
   };
   for (const AskedAgainCase& c : cases) {
     SCOPED_TRACE(c.what);
