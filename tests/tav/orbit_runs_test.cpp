@@ -206,6 +206,49 @@ TEST(TavOrbits, EndFileOfYearlyLinesListsTheIntegratedPlace) {
   EXPECT_NEAR(all[1][0].dec_arcmin, all[0][2].dec_arcmin, 0.101);
 }
 
+// COWELL and ENCKE with steps below 0.001 day, the comet of q = 0.005 AU and
+// e = 1 at its epoch of perihelion, 2025 January 10.0, listed from January
+// 1 (a backward leg first, to one step before it) and from January 11: each
+// lists its three lines and agrees with half its step to a unit of the
+// printed digits. With 0.001 day counted as reaching a listed time the
+// backward leg went past the first listed time at such steps, and the run
+// stopped, unable to reach it.
+TEST(TavOrbits, StepsBelowAThousandthOfADayList) {
+  TempDir dir;
+  place(dir, "tavshort.ini", kRun / "tavshort.ini");
+  write_comet(dir, "Q005.ELE", "Sungrazer", 1.0, 0.005, 30.0, 40.0, 130.0, 2460685.5, 2460685.5,
+              2025, 1, 10);
+  struct Case {
+    const char* method;
+    const char* day;
+  };
+  const Case cases[] = {{"encke", "1"}, {"encke", "11"}, {"cowell", "1"}, {"cowell", "11"}};
+  std::vector<std::string> ephemerides;
+  for (const Case& c : cases)
+    for (const char* del : {"0.0005", "0.00025"})
+      ephemerides.push_back("method\n" + std::string(c.method) + "\ndel\n" + del +
+                            "\nnpos\n3\nday\n" + c.day + "\n\n3\nQ005.ELE\n");
+  const RunResult r = testing_support::run_program(TAV_BINARY, run_of(ephemerides), dir.path());
+  EXPECT_EQ(r.err, "");
+  ASSERT_EQ(r.status, 0);
+  EXPECT_EQ(r.out.find("too long"), std::string::npos);
+  const auto all = listings(r.out);
+  ASSERT_EQ(all.size(), 2 * std::size(cases));
+  for (std::size_t k = 0; k < std::size(cases); ++k) {
+    const auto& step = all[2 * k];
+    const auto& half = all[2 * k + 1];
+    ASSERT_EQ(step.size(), 3u);
+    ASSERT_EQ(half.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+      SCOPED_TRACE(std::string(cases[k].method) + " from January " + cases[k].day + ", line " +
+                   std::to_string(i + 1));
+      EXPECT_EQ(step[i].date, half[i].date);
+      EXPECT_NEAR(ra_gap(step[i].ra_min, half[i].ra_min), 0.0, 0.0101);
+      EXPECT_NEAR(step[i].dec_arcmin, half[i].dec_arcmin, 0.101);
+    }
+  }
+}
+
 // A sungrazer (q = 0.005 AU, e = 1) reaching perihelion on 2025 January
 // 10.0 within a listing of 12 daily lines from its epoch, January 1.0, by
 // ENCKE with DEL = 2 days, in which it would never come within 0.44 AU of
