@@ -1,7 +1,8 @@
 // Whole runs of tav with orbits that test the methods' limits: a comet of
 // e = 1.0 exactly, an inbound hyperbola and near-parabolic comets far from
 // perihelion listed by all four methods, the stops of integrations that
-// cannot go on, and a step too long for a sungrazer's perihelion.
+// cannot go on, steps below a thousandth of a day, and steps too long for a
+// sungrazer's perihelion or for a close passage to the Earth.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +11,7 @@
 
 #include "elefile_lines.h"
 #include "tav_run.h"
+#include "test_data.h"
 #include "textio.h"
 
 namespace {
@@ -300,6 +302,40 @@ TEST(TavOrbits, StepTooLongForThePerihelionIsRefused) {
   const std::string capture = read_file(dir / "cap.txt");
   EXPECT_EQ(listings(capture).size(), 1u);
   EXPECT_EQ(capture.find("too long"), std::string::npos);
+}
+
+// (99942) Apophis from the MPCORB sample by ENCKE with ten bodies from the
+// DE405 file of 1960-2060, 20 lines 450 days apart from 2025 January 1:
+// DEL = 2 days passes the Sun's test (1.6 days), but the orbit passes the
+// Earth at 38,900 km on 2029 April 13 (0.00026 AU), where ENCKE needs DEL
+// at most 0.0053 days: the notice names that passage, and the display
+// follows. Listed from 2019 August 1 to 2027 (lines 300 days apart), before
+// the approach, the same DEL of 2 days lists.
+TEST(TavOrbits, StepTooLongForAPassageNearTheEarthIsRefused) {
+  const fs::path de405 = testing_support::de405_path(testing_support::kDe405_1960_2060);
+  if (!fs::exists(de405)) GTEST_SKIP() << "DE405 file absent: " << de405;
+  TempDir dir;
+  place(dir, "tavastrm.ini", kRun / "tavastrm.ini");
+  place(dir, "MPCORB.DAT", kRun / "MPCORB.DAT");
+  fs::create_symlink(de405, dir / "JPLEPH.405");
+  const std::string answers =
+      "\n3\nplanet\njpl\nnplanet\n10\nmethod\nencke\nnpos\n19\nxjinc\n10800\n\n1\n99942\n"
+      "year\n2019\nmonth\n8\nnpos\n10\nxjinc\n7200\n\n1\n99942\nn\n";
+  const RunResult r = testing_support::run_program(TAV_BINARY, answers, dir.path());
+  EXPECT_EQ(r.err, "");
+  ASSERT_EQ(r.status, 0);
+  const std::string notice =
+      " DEL = 2 days is too long for this orbit.\r\n"
+      " On 2029 Apr 13 it passes 0.00026 AU from the Earth:\r\n"
+      " ENCKE needs DEL at most 0.0053 days there.\r\n"
+      " No listing is made: change DEL (or METHOD) and choose the elements again.\r\n"
+      " Here are your initialized ephemeris parameters:\r\n";
+  const std::size_t at = r.out.find(notice);
+  ASSERT_NE(at, std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("too long", at + notice.size()), std::string::npos);
+  const auto all = listings(r.out);
+  ASSERT_EQ(all.size(), 1u);
+  EXPECT_EQ(all[0].size(), 10u);
 }
 
 }  // namespace
