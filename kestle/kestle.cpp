@@ -28,6 +28,11 @@ using namespace lay;
 // Julian date.
 constexpr double kFirstJulianDate = 10000.0;
 
+// The years that line 1 holds in its four columns (-44 is 45 BC).
+bool year_of_line_one(std::int32_t year) {
+  return year >= -999 && year <= 9999;
+}
+
 // The message after an answer that the file cannot carry.
 void out_of_range(std::string_view what) {
   say({what, " out of range for the element file, please re-enter"});
@@ -96,9 +101,10 @@ struct Date {
 // 0.5 is 2024 December 31.5). False, without further questions, when the
 // year is not one of -999 to 9999, the years that line 1 holds in its four
 // columns (the year -44 is 45 BC); false after the questions when the day
-// of month does not fit 32 bits.
+// of month does not fit 32 bits, or when the date it carries to lies
+// outside those years (9999 December 32, -999 January 0).
 bool ask_month_and_day(double year, Date& d, JulianDate& jd) {
-  if (!whole_part(year, d.year) || d.year < -999 || d.year > 9999) return false;
+  if (!whole_part(year, d.year) || !year_of_line_one(d.year)) return false;
   d.month = 0;
   do {
     say({"Enter month (1-12)"});
@@ -117,7 +123,7 @@ bool ask_month_and_day(double year, Date& d, JulianDate& jd) {
   jd = calendar_to_jd(d.year, d.month, d.day, d.hour);
   // For a day of the month as typed, the same date again.
   MYDATE(d.year, d.month, d.day, d.hour, jd, -1);
-  return true;
+  return year_of_line_one(d.year);
 }
 
 // Asks for a date as a year (with month and day) or as a Julian date.
@@ -138,11 +144,15 @@ JulianDate epoch_dialogue(Date& d) {
       }
     } else if (fits_value_line(epoch)) {
       MYDATE(d.year, d.month, d.day, d.hour, epoch, -1);
-      write(console().out(),
-            {L("Epoch calendar date is "), I(4), L("-"), I(2), L("-"), I(2), L(" "), F(6, 2),
-             L(" hours")},
-            {d.year, d.month, d.day, d.hour});
-      return epoch;
+      // A Julian date, too, has to fall in the years of line 1: JD 10000 is
+      // in -4685, JD 1e7 in 22666.
+      if (year_of_line_one(d.year)) {
+        write(console().out(),
+              {L("Epoch calendar date is "), I(4), L("-"), I(2), L("-"), I(2), L(" "), F(6, 2),
+               L(" hours")},
+              {d.year, d.month, d.day, d.hour});
+        return epoch;
+      }
     }
     out_of_range("Epoch");
   }
@@ -191,12 +201,31 @@ void ask_identity_epoch_and_magnitudes(Elements& el, std::string_view name_promp
   el.G = ask_value("Enter slope parameter, G", "Slope parameter");
 }
 
-// The orientation and shape of the orbit (degrees; e).
-void ask_angles_and_eccentricity(Elements& el) {
+// The orientation of the orbit (degrees).
+void ask_angles(Elements& el) {
   el.peri = ask_value("Enter argument of perihelion", "Argument of perihelion");
   el.node = ask_value("Enter longitude of ascending node", "Longitude of ascending node");
   el.incl = ask_value("Enter inclination", "Inclination");
-  el.e = ask_value("Enter orbital eccentricity", "Eccentricity");
+}
+
+double ask_eccentricity() {
+  return ask_value("Enter orbital eccentricity", "Eccentricity");
+}
+
+// A minor planet's eccentricity e and semimajor axis a (AU) have to describe
+// an orbit, or the ephemeris program could only stop on the file, its
+// Kepler equation unsolved: an ellipse has e < 1 and a > 0, a hyperbola
+// e > 1 and a < 0, and a parabola (e = 1) no semimajor axis at all.
+constexpr std::string_view kParabolaHasNoAxis =
+    "A parabola (e = 1) has no semimajor axis: use a comet file, please re-enter";
+
+// Why e and a describe no orbit, or nothing when they do (e not 1).
+const char* no_orbit(double e, double a) {
+  if (e < 1.0 && !(a > 0.0))
+    return "An ellipse (e below 1) has a semimajor axis above 0, please re-enter e and a";
+  if (e > 1.0 && !(a < 0.0))
+    return "A hyperbola (e above 1) has a semimajor axis below 0, please re-enter e and a";
+  return nullptr;
 }
 
 void minor_planet(Elements& el) {
@@ -210,23 +239,37 @@ void minor_planet(Elements& el) {
   }
   ask_identity_epoch_and_magnitudes(el, "Enter a name or provisional designation for this object");
   el.m_or_tp = ask_value("Enter mean anomaly", "Mean anomaly");
-  ask_angles_and_eccentricity(el);
-  // A negative axis (a hyperbola) takes its mean motion from |a|. A zero or
-  // tiny axis has a mean motion beyond the file's field, and one so large
-  // that its mean motion would be written as zero would read back as a comet.
+  ask_angles(el);
+  // An eccentricity and an axis that describe no orbit are asked again,
+  // from the eccentricity on.
   for (;;) {
-    el.a_or_q = ask_value("Enter semimajor axis in AU", "Semimajor axis");
-    el.n = std::pow(std::fabs(el.a_or_q), -1.5) * ASTCON::GAUSSK * ASTCON::RADDEG;
-    double back = 0.0;
-    if (value_line_reads_back(el.n, back) && back != 0.0) break;
-    out_of_range("Mean motion");
+    el.e = ask_eccentricity();
+    if (el.e == 1.0) {
+      say({kParabolaHasNoAxis});
+      continue;
+    }
+    // A negative axis (a hyperbola) takes its mean motion from |a|. A zero
+    // or tiny axis has a mean motion beyond the file's field, and one so
+    // large that its mean motion would be written as zero would read back
+    // as a comet.
+    for (;;) {
+      el.a_or_q = ask_value("Enter semimajor axis in AU", "Semimajor axis");
+      el.n = std::pow(std::fabs(el.a_or_q), -1.5) * ASTCON::GAUSSK * ASTCON::RADDEG;
+      double back = 0.0;
+      if (value_line_reads_back(el.n, back) && back != 0.0) break;
+      out_of_range("Mean motion");
+    }
+    const char* why = no_orbit(el.e, el.a_or_q);
+    if (!why) break;
+    say({why});
   }
 }
 
 void comet(Elements& el) {
   ask_identity_epoch_and_magnitudes(el, "Enter a designation for this object");
   el.m_or_tp = perihelion_dialogue();
-  ask_angles_and_eccentricity(el);
+  ask_angles(el);
+  el.e = ask_eccentricity();
   el.a_or_q = ask_value("Enter perihelion distance q", "Perihelion distance");
   el.n = 0.0;  // marks the comet form
 }

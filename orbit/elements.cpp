@@ -65,21 +65,34 @@ double near_parabolic_anomaly(double r, double D, double h, double e) {
   return 2.0 * std::atan2(h * D, r * (e - 1.0) + h * h);
 }
 
-// Time from perihelion to the state, in units of 1/k day, by the universal
-// variable s of the motion from perihelion (r0 = q, r.v = 0 there), exact
-// for any orbit and free of the cancellations of the anomalies near e = 1:
-// r.v = e s c1(alpha s^2) at the state, and the time is
-// q s c1(alpha s^2) + s^3 c3(alpha s^2). Newton's steps for s, whose
-// derivative c0 stays near 1 wherever the band's orbits go (alpha s^2 is
-// small), start from the parabola's s = D / e.
-double near_parabolic_time(double q, double e, double alpha, double D) {
-  const double G1 = D / e;
-  double s = G1;
-  for (int pass = 0; pass < 50; ++pass) {
-    const Stumpff c = stumpff(alpha * s * s);
-    const double step = (s * c.c1 - G1) / c.c0;
-    s -= step;
-    if (!(std::fabs(step) > 1e-16 * std::fabs(s))) break;
+// Time from perihelion to the state at distance r with D = P.V, in units
+// of 1/k day, by the universal variable s of the motion from perihelion
+// (r0 = q, r.v = 0 there), exact for any orbit and free of the
+// cancellations of the anomalies near e = 1: r.v = e s c1(alpha s^2) at the
+// state, and the time is q s c1(alpha s^2) + s^3 c3(alpha s^2).
+// Near perihelion Newton's steps for s start from the parabola's s = D / e;
+// their derivative c0 stays near 1 there. On an ellipse, though, s c1 =
+// sin(E) / sqrt(alpha) in the eccentric anomaly E = sqrt(alpha) s, which
+// r.v alone fixes only up to E and 180 degrees - E: beyond the semimajor
+// axis (cos E < 0) Newton's steps from D / e find the root on the near side
+// of 90 degrees, and near 90 degrees c0 = cos E goes to 0. So from E = 60
+// degrees on s comes from E itself, whose sine and cosine the state gives:
+// e sin E = sqrt(alpha) D and e cos E = 1 - r alpha. That E lies within 180
+// degrees of perihelion, the passage nearest to the state.
+double near_parabolic_time(double q, double e, double alpha, double r, double D) {
+  double s;
+  if (alpha > 0.0 && 1.0 - r * alpha < 0.5 * e) {
+    const double root = std::sqrt(alpha);
+    s = std::atan2(root * D, 1.0 - r * alpha) / root;
+  } else {
+    const double G1 = D / e;
+    s = G1;
+    for (int pass = 0; pass < 50; ++pass) {
+      const Stumpff c = stumpff(alpha * s * s);
+      const double step = (s * c.c1 - G1) / c.c0;
+      s -= step;
+      if (!(std::fabs(step) > 1e-16 * std::fabs(s))) break;
+    }
   }
   const Stumpff c = stumpff(alpha * s * s);
   return q * s * c.c1 + s * s * s * c.c3;
@@ -171,7 +184,7 @@ void state_to_elements(const StateVector& s, JulianDate t0, std::int32_t comet_f
     // 1.5e-4 AU off half a year out, when carried back from these elements);
     // the exact forms hold for any e near 1.
     nu = near_parabolic_anomaly(r, D, h, e);
-    tp = t0 - near_parabolic_time(q, e, alpha, D) / k;
+    tp = t0 - near_parabolic_time(q, e, alpha, r, D) / k;
   }
 
   el.e = e;

@@ -11,14 +11,30 @@
 
 // Delta-T (dynamical time minus Universal Time) in seconds at the Julian
 // date `tjd` (Universal Time) whose calendar year is `year`: a polynomial in
-// Julian centuries from J2000.0 up to 2010, blended year by year into a
-// parabola in the year from 2011 on, the parabola alone from 2050.
+// Julian centuries from J2000.0 from 1900 to 2010, blended year by year into
+// the parabola 0.00325 (year - 1810)^2 - 15 from 2011 on, the parabola alone
+// from 2050. Before 1900 the same parabola in the year of `tjd` itself
+// (Julian years from J2000.0), blended into the polynomial over the ten
+// years before 1900, alone before 1890.
 double delta_t(JulianDate tjd, std::int32_t year);
 
 // The first listed time as a Julian date, without delta-T: the date and the
 // hour of the day `ET` read in the calendar that the listing prints (the
 // Julian before 1582 October 15, the Gregorian from it on; calendar.h).
 JulianDate first_listed_jd(const FirstDate& first, double ET);
+
+// The listed time of entry I (from 1) before any delta-T, as the grid
+// works it out: JD0 + (I-1) XJINC / 24, `XJINC` in hours.
+JulianDate listed_time(JulianDate JD0, double XJINC, std::int64_t I);
+
+// True when two neighbouring listed times of a listing of NPOS lines (at
+// most 499) from JD0 fall on the same Julian date: an interval of `XJINC`
+// hours below about half a unit in the last place of the date (5.6e-9
+// hours for dates of today) is lost when added to it. Each line takes its
+// light time from the change to the next listed time, which such a line
+// does not have. Listed times that are no longer finite numbers end the
+// comparison (the grid ends before them).
+bool listed_times_meet(JulianDate JD0, double XJINC, std::int32_t NPOS);
 
 // The years of the dates that a listing prints: its lines give the year in
 // four columns, and a first listed date is read in the calendar from the
@@ -31,8 +47,9 @@ inline constexpr std::int32_t kLastListedYear = 9999;
 // for the ASTRM and MPC forms TJD(I) is then moved on by its delta-T while the
 // calendar fields stay those of Universal Time. The grid ends before the
 // first entry whose calendar date lies outside the years kFirstListedYear
-// to kLastListedYear: neither that entry nor any after it is written, and
-// listing_grid_cut() tells where the grid ended and why. Entries after
+// to kLastListedYear, or, for the ASTRM and MPC forms, whose date on the
+// dynamical time scale (TJD) does: neither that entry nor any after it is
+// written, and listing_grid_cut() tells where the grid ended and why. Entries after
 // NPOS+1 are left as they are. `ET` in hours of the day, `XJINC` in hours.
 // Returns JD0, the first listed time as given, without delta-T
 // (first_listed_jd).

@@ -42,6 +42,7 @@ enum Param : int {
   P_XJINC = 6,
   P_DEL = 7,
   P_CYEAR = 8,
+  P_OLAT = 9,
   P_NPLANET = 11,
   P_NCENTER = 12,
   P_PLANET = 14,
@@ -351,6 +352,12 @@ int failed_value_test(const EphemState& s) {
     say({"CYEAR variable out of range 0-5215, please re-enter"});
     return P_CYEAR;
   }
+  // A latitude of 90 or more means a geocentric listing; one below -90
+  // would place the observer beyond the south pole.
+  if (!(OBSERV.OLAT >= -90.0)) {
+    say({"OLAT variable out of range, at least -90, please re-enter"});
+    return P_OLAT;
+  }
   if (PERTRB.NPLANET < 1 || PERTRB.NPLANET > 10) {
     say({"NPLANET variable out of range 1-10, please re-enter"});
     return P_NPLANET;
@@ -402,6 +409,14 @@ int failed_run_test(const EphemState& s) {
   // listed times: without an interval there is none.
   if (RUNPAR.XJINC == 0.0) {
     say({"XJINC variable must not be 0, please re-enter"});
+    return P_XJINC;
+  }
+  // Nor is there one when the interval is lost in the Julian date of a
+  // listed time (in hours here, as the grid takes it; the MPC form's days
+  // are made hours once the tests pass).
+  const double hours = is_mpc(s) ? RUNPAR.XJINC * 24.0 : RUNPAR.XJINC;
+  if (listed_times_meet(first_listed_jd(s), hours, RUNPAR.NPOS)) {
+    say({"XJINC variable too small to separate the listed times, please re-enter"});
     return P_XJINC;
   }
   // The fixed-step methods fill the listed times in the order of their

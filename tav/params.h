@@ -40,13 +40,13 @@ void parameter_dialogue(EphemState& s);
 void change_parameter(EphemState& s, int k);
 
 // The tests of the values typed, with their messages, in the dialogue's
-// order: NPOS, YEAR within 0 to 214748 (the years whose dates the calendar
-// holds), MONTH, DAY (taken as listed_day gives it; not 1582 October 5 to
+// order: NPOS, YEAR within 0 to 9999 (the years the listing prints,
+// grid.h), MONTH, DAY (taken as listed_day gives it; not 1582 October 5 to
 // 14, which the listing's calendar skips), ET, CYEAR within 0 to 5215 (the
-// years the precession reaches, reduce.h), NPLANET, NCENTER with mean
-// planets, PLANET, FORM, the JPL file. Returns 0 when all pass, or the
-// number of the parameter to ask for after the message of the first that
-// fails. Changes nothing.
+// years the precession reaches, reduce.h), OLAT not below -90 (90 or more
+// is geocentric), NPLANET, NCENTER with mean planets, PLANET, FORM, the JPL
+// file. Returns 0 when all pass, or the number of the parameter to ask for
+// after the message of the first that fails. Changes nothing.
 int failed_value_test(const EphemState& s);
 
 // The day of the first listed time: DAY rounded to a whole day, halves away
@@ -60,7 +60,8 @@ void round_day(EphemState& s);
 void set_planet_source(EphemState& s);
 
 // The tests of the method and the steps, made after set_planet_source: a
-// METHOD that names none of the four, an XJINC of 0, for COWELL and ENCKE
+// METHOD that names none of the four, an XJINC of 0 or one so small that
+// two listed times fall on one Julian date (grid.h), for COWELL and ENCKE
 // an XJINC below 0 and a DEL of 0 or below or too small to move the first
 // listed time (Julian date) on, an NCENTER outside 1 to 13, and last the
 // names of the files to write (outfiles.h). Returns 0 when all pass, or the

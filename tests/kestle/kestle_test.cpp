@@ -177,17 +177,20 @@ TEST(Kestle, LinesOfTheFile) {
        "    1356173.500000000000000000"},
       {"a comet's perihelion on January 0.5", comet_perihelion("2025\n1\n0.5\n"), 4,
        "    2460676.000000000000000000"},
-      {"10000.0 is a Julian date", minor_planet("1", "10000.0\n"), 1,
-       "        1 Eros                        ****-May-19"},
-      {"10000.0 is a Julian date (line 11)", minor_planet("1", "10000.0\n"), 11,
-       "      10000.000000000000000000"},
-      {"hyperbola: n from |a|", minor_planet("1", "2455000.5\n", "-4.0\n"), 9,
-       "          0.123200958575178127"},
+      // A Julian date from 10000.0 on, within the years line 1 holds.
+      {"JD 1356173.5 is -999 January 1", minor_planet("1", "1356173.5\n"), 1,
+       "        1 Eros                        -999-Jan- 1"},
+      {"JD 5373484.4 is 9999 December 31", minor_planet("1", "5373484.4\n"), 1,
+       "        1 Eros                        9999-Dec-31"},
+      {"9999 December 31.99", minor_planet("1", "9999\n12\n31.99\n"), 1,
+       "        1 Eros                        9999-Dec-31"},
+      {"hyperbola: n from |a|",
+       minor_planet("1", "2455000.5\n", "-4.0\n", "e.ele\n",
+                    "10.43\n0.46\n110.8296\n178.8165\n304.3221\n10.8287\n1.5\n"),
+       9, "          0.123200958575178127"},
       // The widest values the 30 columns hold.
-      {"epoch of 11 integer digits", minor_planet("1", "99999999999\n"), 11,
+      {"perihelion of 11 integer digits", comet_perihelion("99999999999\n"), 4,
        "99999999999.000000000000000000"},
-      {"its year does not fit line 1", minor_planet("1", "99999999999\n"), 1,
-       "        1 Eros                        ****-Jun- 3"},
       {"negative value of 10 integer digits",
        minor_planet("1", "2455000.5\n", "2.7675\n", "e.ele\n",
                     "10.43\n0.46\n110.8296\n178.8165\n304.3221\n10.8287\n-9999999999\n"),
@@ -236,6 +239,7 @@ TEST(Kestle, AnswersAskedAgainAndTheFileReadsBack) {
   const std::string axis_prompt = " Enter semimajor axis in AU\r\n";
   const std::string epoch_prompt = " Enter epoch date for these elements\r\n";
   const std::string number_prompt = " Enter a minor planet number\r\n";
+  const std::string eccentricity_prompt = " Enter orbital eccentricity\r\n";
   const std::string def_epoch = "2455000.5\n";
   const std::vector<AskedAgainCase> cases = {
       {"element type 3", "3\n" + minor_planet("1"), " Enter element type\r\n", "", minor},
@@ -254,6 +258,21 @@ TEST(Kestle, AnswersAskedAgainAndTheFileReadsBack) {
        epoch_prompt, asked("Epoch"), minor},
       {"year -5000, before the dates convert", minor_planet("1", "-5000\n" + def_epoch),
        epoch_prompt, asked("Epoch"), minor},
+      // Line 1 holds the years -999 to 9999, however the date is typed: as
+      // a Julian date (10000.0 is one, with no month asked), or as a day
+      // that carries it beyond them.
+      {"JD 10000, in the year -4685", minor_planet("1", "10000\n" + def_epoch), epoch_prompt,
+       asked("Epoch"), minor},
+      {"JD 1e7, in the year 22666", minor_planet("1", "1e7\n" + def_epoch), epoch_prompt,
+       asked("Epoch"), minor},
+      {"JD 5373484.5, 10000 January 1", minor_planet("1", "5373484.5\n" + def_epoch), epoch_prompt,
+       asked("Epoch"), minor},
+      {"JD 1356173.4, -1000 December 31", minor_planet("1", "1356173.4\n" + def_epoch),
+       epoch_prompt, asked("Epoch"), minor},
+      {"epoch 9999 December 32", minor_planet("1", "9999\n12\n32\n" + def_epoch), epoch_prompt,
+       asked("Epoch"), minor},
+      {"epoch -999 January 0", minor_planet("1", "-999\n1\n0\n" + def_epoch), epoch_prompt,
+       asked("Epoch"), minor},
       {"decimal day beyond 32 bits", minor_planet("1", "2009\n6\n1e10\n" + def_epoch), epoch_prompt,
        asked("Epoch"), minor},
       {"H of 1e12",
@@ -264,7 +283,7 @@ TEST(Kestle, AnswersAskedAgainAndTheFileReadsBack) {
        " Enter mean anomaly\r\n", asked("Mean anomaly"), minor},
       {"eccentricity -1e10",
        minor_planet("1", def_epoch, "2.7675\n", "e.ele\n", values_with("0.2226", "-1e10\n")),
-       " Enter orbital eccentricity\r\n", asked("Eccentricity"), minor},
+       eccentricity_prompt, asked("Eccentricity"), minor},
       {"axis beyond the field", minor_planet("1", def_epoch, "1e11\n2.7675\n"), axis_prompt,
        asked("Semimajor axis"), minor},
       {"axis 0: no mean motion", minor_planet("1", def_epoch, "0\n2.7675\n"), axis_prompt,
@@ -273,6 +292,21 @@ TEST(Kestle, AnswersAskedAgainAndTheFileReadsBack) {
        axis_prompt, asked("Mean motion"), minor},
       {"axis 1e-8: mean motion beyond the field", minor_planet("1", def_epoch, "1e-8\n2.7675\n"),
        axis_prompt, asked("Mean motion"), minor},
+      // An eccentricity and an axis that describe no orbit: asked again
+      // from the eccentricity on (a parabola at once, it has no axis).
+      {"e 1.5 with a 2.5",
+       minor_planet("1", def_epoch, "2.7675\n", "e.ele\n", values_with("0.2226", "1.5\n2.5\n")),
+       eccentricity_prompt,
+       " A hyperbola (e above 1) has a semimajor axis below 0, please re-enter e and a\r\n", minor},
+      {"e 0.5 with a -2",
+       minor_planet("1", def_epoch, "2.7675\n", "e.ele\n", values_with("0.2226", "0.5\n-2\n")),
+       eccentricity_prompt,
+       " An ellipse (e below 1) has a semimajor axis above 0, please re-enter e and a\r\n", minor},
+      {"e 1", minor_planet("1", def_epoch, "2.7675\n", "e.ele\n", values_with("0.2226", "1\n")),
+       eccentricity_prompt,
+       " A parabola (e = 1) has no semimajor axis: use a comet file, please re-enter\r\n"
+       " Enter orbital eccentricity\r\n",
+       minor},
       {"blank file name", minor_planet("1", def_epoch, "2.7675\n", "   \ne.ele\n"),
        " Enter a name for this element file\r\n", "", minor},
       {"comet: perihelion date 1e300", comet_with("2010\n", "1e300\n"), " Enter perihelion JED\r\n",
@@ -281,6 +315,8 @@ TEST(Kestle, AnswersAskedAgainAndTheFileReadsBack) {
        " Enter perihelion JED\r\n", asked("Perihelion date"), comet},
       {"comet: perihelion year -1000", comet_with("2010\n", "-1000\n"), " Enter perihelion JED\r\n",
        asked("Perihelion date"), comet},
+      {"comet: perihelion 9999 December 32", comet_with("2010\n", "9999\n12\n32\n"),
+       " Enter perihelion JED\r\n", asked("Perihelion date"), comet},
       {"comet: q of 1e12", comet_with("0.405\n", "1e12\n"), " Enter perihelion distance q\r\n",
        asked("Perihelion distance"), comet},
   };
@@ -299,7 +335,8 @@ TEST(Kestle, AnswersAskedAgainAndTheFileReadsBack) {
     if (!c.message.empty()) {
       EXPECT_EQ(count(c.message), 1u) << r.out;
     }
-    EXPECT_EQ(count("out of range for the element file"), c.message.empty() ? 0u : 1u);
+    const bool range = c.message.find("out of range for the element file") != std::string::npos;
+    EXPECT_EQ(count("out of range for the element file"), range ? 1u : 0u);
     const std::string file = c.same_as == comet ? "comet.ele" : "e.ele";
     EXPECT_TRUE(same_bytes(read_file(c.same_as), read_file(dir / file)));
     reset_records();

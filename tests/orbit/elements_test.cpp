@@ -391,6 +391,34 @@ TEST_F(Elements, NearParabolicFarFromPerihelion) {
   }
 }
 
+// The time from perihelion of a state in the band near e = 1 on an
+// ellipse, beyond the semimajor axis: r.v gives only the sine of the
+// eccentric anomaly, and the root on the other side of 90 degrees put the
+// perihelion time, and so every place carried from the state, far off.
+// A comet of q 1e-8 AU and e 1 - 1e-7 + 1e-14 goes round in 11.55 days on
+// an ellipse of a 0.1 AU (its eccentric anomaly is 90 degrees 1.05 days
+// from perihelion): states from 79 to 179 degrees after perihelion and
+// before it, carried half a day by SEL_ORB (as the listing carries them),
+// against the classical anomalies (conic_solution.h). They come within
+// 9e-10 AU and a relative 9e-8 in the velocity (so small an orbit keeps no
+// more of the velocity's digits); the wrong root put them 0.004 to 0.13 AU
+// off.
+TEST_F(Elements, NearParabolicTimeBeyondTheSemimajorAxis) {
+  const double d = 1 / ASTCON::RADDEG;
+  const ElementSet el{1 - 1e-7 + 1e-14, 77.6 * d, 322.8 * d, 130.7 * d, 1e-8, kT0};
+  OBJECT.ICOMET = 1;
+  for (double from : {0.7, 1.0, 1.049, 1.1, 2.0, 5.7, -0.7, -1.049, -3.0, -5.7, -9.0}) {
+    SCOPED_TRACE(::testing::Message() << from << " days from perihelion");
+    const StateVector start = testing_support::conic_state(el, kT0 + from);
+    const StateVector want = testing_support::conic_state(el, kT0 + from + 0.5);
+    StateVector carried;
+    const Captured run = capture([&] { SEL_ORB(start, kT0 + from, carried, kT0 + from + 0.5, 1); });
+    ASSERT_FALSE(run.stopped) << run.out;
+    EXPECT_LT(position_gap(carried, want), 1e-8);
+    EXPECT_LT(velocity_gap(carried, want), 1e-6 * speed(want));
+  }
+}
+
 // ------------------------------------------------------------ real orbits
 
 // The first minor planets of an MPCORB file (epoch K232P = JD 2460000.5):

@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
+#include "calendar.h"
 #include "params.h"
 #include "records.h"
 
@@ -40,6 +42,64 @@ TEST(DeltaT, PolynomialBlendAndParabola) {
     SCOPED_TRACE(c.year);
     EXPECT_NEAR(delta_t(c.tjd, c.year), c.seconds, 1e-9);
   }
+}
+
+// Before 1900 against the historical values that Espenak and Meeus publish
+// (Five Millennium Canon of Solar Eclipses: -1999 to +3000, NASA/TP-2006-
+// 214141, 2006; after Morrison and Stephenson 2004), at 1 January, 0 h, of
+// each year (Julian calendar before 1582): within
+// 40 s from 1600 to 1900, within 600 s before 1600, where the values
+// themselves are uncertain by some hundreds of seconds.
+TEST(DeltaT, BeforeNineteenHundredNearThePublishedValues) {
+  const struct {
+    std::int32_t year;
+    double published, within;  // seconds
+  } cases[] = {{0, 10580.0, 600.0},  {500, 5710.0, 600.0}, {1000, 1570.0, 600.0},
+               {1500, 200.0, 600.0}, {1600, 120.0, 40.0},  {1700, 9.0, 40.0},
+               {1800, 13.7, 40.0},   {1850, 7.1, 40.0},    {1900, -2.8, 40.0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.year);
+    EXPECT_NEAR(delta_t(calendar_to_jd(c.year, 1, 1, 0.0), c.year), c.published, c.within);
+  }
+}
+
+// From 1900 to 2010 delta-T is the polynomial, to the bit (written here as
+// the rule gives it), from 1899 December 31, 12 h, the start of 1900 in
+// Julian years from J2000.0, on.
+TEST(DeltaT, FromNineteenHundredThePolynomialToTheBit) {
+  const auto polynomial = [](JulianDate tjd) {
+    const double t = (tjd - 2451545.0) / 36525.0;
+    return 71.28 + t * (92.23 + t * (-160.22 + t * (-516.52 - 339.84 * t)));
+  };
+  const JulianDate from = calendar_to_jd(1899, 12, 31, 12.0);
+  const JulianDate to = calendar_to_jd(2011, 1, 1, 0.0);
+  int days = 0;
+  for (JulianDate tjd = from; tjd < to; tjd += 0.37, ++days) {
+    std::int32_t year = 0, month = 0, day = 0;
+    double hour = 0;
+    JulianDate jd = tjd;
+    MYDATE(year, month, day, hour, jd, 0);
+    ASSERT_EQ(delta_t(tjd, year), polynomial(tjd)) << "JD " << tjd;
+  }
+  EXPECT_GT(days, 100000);
+}
+
+// Where the parabola takes over, and at the New Years before it, delta-T
+// does not step: from 1870 to 1901, hour by hour, it changes by less than a
+// hundredth of a second (its slope is at most 6 s a year there).
+TEST(DeltaT, NoStepWhereTheParabolaTakesOver) {
+  const JulianDate from = calendar_to_jd(1870, 1, 1, 0.0);
+  const JulianDate to = calendar_to_jd(1901, 1, 1, 0.0);
+  double largest = 0.0;
+  for (JulianDate tjd = from; tjd < to; tjd += 1.0 / 24.0) {
+    std::int32_t y0 = 0, y1 = 0, month = 0, day = 0;
+    double hour = 0;
+    JulianDate jd0 = tjd, jd1 = tjd + 1.0 / 24.0;
+    MYDATE(y0, month, day, hour, jd0, 0);
+    MYDATE(y1, month, day, hour, jd1, 0);
+    largest = std::max(largest, std::fabs(delta_t(jd1, y1) - delta_t(jd0, y0)));
+  }
+  EXPECT_LT(largest, 0.01);
 }
 
 TEST(DeltaT, YearAtTheEndOfTheIntegerRange) {
@@ -215,10 +275,15 @@ TEST_F(ListingGrid, DayZeroIsTheLastDayOfTheMonthBefore) {
 // The grid ends before the first entry whose date lies outside the years
 // 0 to 9999, which its lines cannot print: that entry and those after it
 // are not written (they keep an earlier listing's dates), and the cut
-// tells how many entries the grid holds and why.
+// tells how many entries the grid holds and why. For the ASTRM and MPC
+// forms the date on the dynamical time scale, at which the object is placed
+// and its element files dated, must lie within them too: delta-T is
+// 217,929 s (2.52 days) in 9999, so 9999 December 29, 11 h UT is December
+// 31, 23.5 h dynamical time (TDT), and 12 h UT is already 10000 January 1.
 TEST_F(ListingGrid, EndsAtTheYearsTheLinesPrint) {
   struct Case {
     const char* what;
+    const char* form;
     FirstDate first;
     double et, xjinc;
     std::int32_t npos;
@@ -226,29 +291,27 @@ TEST_F(ListingGrid, EndsAtTheYearsTheLinesPrint) {
     std::int32_t entries;
     std::string_view reason;
   };
+  constexpr auto after = kAfterTheLastYear;
+  constexpr auto before = kBeforeTheFirstYear;
   const Case cases[] = {
-      {"9999 December 30 into 10000", {9999, 12, 30}, 0.0, 24.0, 4, true, 2, kAfterTheLastYear},
-      {"9999 December 31, 23 h 54 m, lines 2.4 minutes apart",
-       {9999, 12, 31},
-       23.9,
-       0.04,
-       5,
-       true,
-       3,
-       kAfterTheLastYear},
-      {"an interval of 1e12 hours", {2025, 1, 1}, 0.0, 1e12, 3, true, 1, kAfterTheLastYear},
-      {"an interval of -1e300 hours", {2025, 1, 1}, 0.0, -1e300, 3, true, 1, kBeforeTheFirstYear},
-      {"into the years before 0", {5, 1, 1}, 0.0, -20000.0, 5, true, 3, kBeforeTheFirstYear},
-      {"January 0 of the year 0", {0, 1, 0}, 0.0, 24.0, 5, true, 0, kBeforeTheFirstYear},
-      {"9999 December 31 at 24 h", {9999, 12, 31}, 24.0, 24.0, 5, true, 0, kAfterTheLastYear},
-      {"the year 0 to 9999 in two lines", {0, 1, 1}, 0.0, 87649416.0, 1, false, 2, {}},
-      {"back to the year 0", {0, 12, 31}, 0.0, -8760.0, 1, false, 2, {}},
+      {"9999 December 30 into 10000", "SHORT", {9999, 12, 30}, 0.0, 24.0, 4, true, 2, after},
+      {"Dec 31, 23 h 54 m, 2.4 min apart", "LONG", {9999, 12, 31}, 23.9, 0.04, 5, true, 3, after},
+      {"ASTRM: Dec 30 is 10000 in TDT", "ASTRM", {9999, 12, 30}, 0.0, 24.0, 4, true, 0, after},
+      {"ASTRM: Dec 29 last in TDT", "ASTRM", {9999, 12, 26}, 0.0, 24.0, 4, true, 4, after},
+      {"MPC: Dec 29, 11 h UT the last", "MPC", {9999, 12, 29}, 11.0, 1.0, 3, true, 1, after},
+      {"an interval of 1e12 hours", "MPC", {2025, 1, 1}, 0.0, 1e12, 3, true, 1, after},
+      {"an interval of -1e300 hours", "MPC", {2025, 1, 1}, 0.0, -1e300, 3, true, 1, before},
+      {"into the years before 0", "MPC", {5, 1, 1}, 0.0, -20000.0, 5, true, 3, before},
+      {"January 0 of the year 0", "MPC", {0, 1, 0}, 0.0, 24.0, 5, true, 0, before},
+      {"9999 December 31 at 24 h", "MPC", {9999, 12, 31}, 24.0, 24.0, 5, true, 0, after},
+      {"the year 0 to 9999 in two lines", "SHORT", {0, 1, 1}, 0.0, 87649416.0, 1, false, 2, {}},
+      {"back to the year 0", "MPC", {0, 12, 31}, 0.0, -8760.0, 1, false, 2, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     reset_records();
     for (int I = 1; I <= kGridSize; ++I) POSNS.TJD(I) = -1.0;
-    build_listing_grid(c.first, c.et, c.xjinc, c.npos, form("MPC"));
+    build_listing_grid(c.first, c.et, c.xjinc, c.npos, form(c.form));
     const ListingGridCut& cut = listing_grid_cut();
     EXPECT_EQ(cut.cut, c.cut);
     if (!c.cut) continue;
@@ -259,6 +322,9 @@ TEST_F(ListingGrid, EndsAtTheYearsTheLinesPrint) {
       if (I <= c.entries) {
         EXPECT_GE(DATES.IYR(I), kFirstListedYear);
         EXPECT_LE(DATES.IYR(I), kLastListedYear);
+        // The listed time itself, on the dynamical scale for ASTRM and MPC.
+        EXPECT_GE(POSNS.TJD(I), calendar_to_jd(0, 1, 1, 0.0));
+        EXPECT_LT(POSNS.TJD(I), calendar_to_jd(10000, 1, 1, 0.0));
       } else {
         EXPECT_EQ(POSNS.TJD(I), -1.0);
       }

@@ -99,6 +99,17 @@ TEST_F(Params, TestsAskForTheFirstParameterThatFails) {
       {"CYEAR 5216", [](EphemState&) { RUNPAR.CYEAR = 5216.0; }, 8},
       {"CYEAR 50000", [](EphemState&) { RUNPAR.CYEAR = 50000.0; }, 8},
       {"CYEAR 1e9", [](EphemState&) { RUNPAR.CYEAR = 1e9; }, 8},
+      // A latitude from the south pole up; 90 or more is geocentric.
+      {"OLAT -90, the south pole", [](EphemState&) { OBSERV.OLAT = -90.0; }, 0},
+      {"OLAT -90.01", [](EphemState&) { OBSERV.OLAT = -90.01; }, 9},
+      {"OLAT -95", [](EphemState&) { OBSERV.OLAT = -95.0; }, 9},
+      {"OLAT 95, geocentric", [](EphemState&) { OBSERV.OLAT = 95.0; }, 0},
+      {"CYEAR before OLAT",
+       [](EphemState&) {
+         RUNPAR.CYEAR = -1.0;
+         OBSERV.OLAT = -95.0;
+       },
+       8},
       {"MONTH 0", [](EphemState&) { RUNPAR.MONTH = 0; }, 3},
       {"MONTH 13 before DAY 40",
        [](EphemState& e) {
@@ -287,6 +298,7 @@ TEST_F(Params, MethodStepsAndCentreAreTested) {
   // A step moves the Julian date of the first listed time on when it is
   // above half a unit in its last place: 2^-32 day (2.3e-10) for a date of
   // 2025 (JD 2460676.5), 2^-31 day (4.7e-10) for one of 9999 (JD 5.4e6).
+  const double kUnitOfDate = std::ldexp(24.0, -31);  // hours
   const Case cases[] = {
       {"KEPLER with DEL 0", "KEPLER", 24.0, 0.0, 3, 0},
       {"RKD with a negative DEL", "RKD", 24.0, -1.0, 3, 0},
@@ -310,6 +322,17 @@ TEST_F(Params, MethodStepsAndCentreAreTested) {
       {"method blank", "", 24.0, 2.0, 3, 19},
       {"backward listing", "KEPLER", -24.0, 0.0, 3, 0},
       {"no interval", "KEPLER", 0.0, 0.0, 3, 6},
+      // The lines take their light time from the next listed time, which
+      // must lie on another Julian date: a unit in the last place of the
+      // date is 2^-31 day in 2025. Half of it is lost in the sum, three
+      // quarters put lines 3 and 4 on one date (0, 1, 2 and 2 units on).
+      {"an interval of 1e-12 hours", "KEPLER", 1e-12, 0.0, 3, 6},
+      {"an interval of -1e-12 hours", "RKD", -1e-12, 0.0, 3, 6},
+      {"half a unit of the date", "KEPLER", 0.5 * kUnitOfDate, 0.0, 3, 6},
+      {"three quarters of a unit", "KEPLER", 0.75 * kUnitOfDate, 0.0, 3, 6},
+      {"a unit of the date", "KEPLER", kUnitOfDate, 0.0, 3, 0},
+      {"a unit of the date backwards", "RKD", -kUnitOfDate, 0.0, 3, 0},
+      {"a tiny interval before DEL", "COWELL", 1e-12, 0.0, 3, 6},
       {"method before the interval", "kepler", 0.0, 0.0, 3, 19},
       {"interval before DEL", "ENCKE", 0.0, 0.0, 3, 6},
       {"the Earth-Moon barycentre as centre", "KEPLER", 24.0, 0.0, 13, 0},
@@ -343,6 +366,12 @@ TEST_F(Params, RefusalsOfValuesThatCannotBeCarriedNameTheValue) {
 
   passing_set();
   answer("");
+  OBSERV.OLAT = -95.0;
+  ASSERT_EQ(failed_value_test(s), 9);
+  EXPECT_EQ(output(), " OLAT variable out of range, at least -90, please re-enter\r\n");
+
+  passing_set();
+  answer("");
   on(s, 1582, 10, 5);
   ASSERT_EQ(failed_value_test(s), 4);
   EXPECT_EQ(output(), " No such day: 1582 Oct 4 is followed by Oct 15, please re-enter\r\n");
@@ -354,6 +383,12 @@ TEST_F(Params, RefusalsOfValuesThatCannotBeCarriedNameTheValue) {
   RUNPAR.DEL = 2.0;
   ASSERT_EQ(failed_run_test(s), 6);
   EXPECT_EQ(output(), " XJINC variable must be above 0 for COWELL and ENCKE, please re-enter\r\n");
+
+  answer("");
+  RUNPAR.XJINC = 1e-12;
+  ASSERT_EQ(failed_run_test(s), 6);
+  EXPECT_EQ(output(),
+            " XJINC variable too small to separate the listed times, please re-enter\r\n");
 
   answer("");
   RUNPAR.XJINC = 24.0;
@@ -378,6 +413,16 @@ TEST_F(Params, StepTestTakesTheFirstListedTimeOfTheForm) {
   s.DAY = 9.75;
   EXPECT_EQ(failed_run_test(s), 7);
   s.DAY = 9.0;
+  EXPECT_EQ(failed_run_test(s), 0);
+}
+
+// The interval test takes the MPC form's XJINC in days: 1e-9 day is two
+// units in the last place of a date of 2025, 1e-9 hour a tenth of one.
+TEST_F(Params, IntervalTestTakesTheMpcFormsDays) {
+  INTEG.METHOD = "KEPLER";
+  RUNPAR.XJINC = 1e-9;
+  EXPECT_EQ(failed_run_test(s), 6);
+  s.FORM = "MPC";
   EXPECT_EQ(failed_run_test(s), 0);
 }
 

@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <initializer_list>
+#include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "calendar.h"
@@ -53,15 +56,18 @@ std::vector<std::string> data_lines(const std::string& out) {
   return data;
 }
 
+// The files shipped in run/ that a run reads, put into its folder.
+void place_shipped(const TempDir& dir, std::initializer_list<const char*> names) {
+  for (const char* name : names) place(dir, name, kRun / name);
+}
+
 // Day 0 of January is December 31 of the year before: the listing from
 // 2025 January 0 is, after the display, byte for byte the one from 2024
 // December 31 (it started on 2025 March 10). The MPC form's DAY 0.5 is
 // December 31.5.
 TEST(TavDates, DayZeroListsFromTheLastDayOfTheMonthBefore) {
   TempDir dir;
-  place(dir, "tavshort.ini", kRun / "tavshort.ini");
-  place(dir, "tavmpc.ini", kRun / "tavmpc.ini");
-  place(dir, "MPCORB.DAT", kRun / "MPCORB.DAT");
+  place_shipped(dir, {"tavshort.ini", "tavmpc.ini", "MPCORB.DAT"});
   const RunResult day0 =
       testing_support::run_program(TAV_BINARY, "\n1\nnpos\n3\nday\n0\n\n1\n1\nn\n", dir.path());
   const RunResult dec31 = testing_support::run_program(
@@ -81,6 +87,54 @@ TEST(TavDates, DayZeroListsFromTheLastDayOfTheMonthBefore) {
   const std::vector<std::string> mpc_lines = data_lines(mpc.out);
   ASSERT_EQ(mpc_lines.size(), 2u);
   EXPECT_EQ(mpc_lines[0].substr(0, 19), " 2024-Dec  31.50000");
+}
+
+// The place in an ASTRM line: right ascension in minutes of time and
+// declination in minutes of arc, from "3h  8m 52.38s  +14d 55' 15.5"" where
+// the d is the degree sign (0xF8).
+struct AstrmPlace {
+  double ra_min = 0, dec_arcmin = 0;
+};
+AstrmPlace astrm_place(const std::string& line) {
+  static const std::regex place(
+      R"((\d+)h\s*(\d+)m\s*([\d.]+)s\s+([+-])\s*(\d+).\s*(\d+)'\s*([\d.]+))");
+  std::smatch m;
+  if (!std::regex_search(line, m, place)) return {};
+  const auto number = [&](int i) { return std::stod(m[i].str()); };
+  const double dec = number(5) * 60 + number(6) + number(7) / 60;
+  return {number(1) * 60 + number(2) + number(3) / 60, m[4] == "-" ? -dec : dec};
+}
+
+// ASTRM and MPC add delta-T also before 1900, where the polynomial of the
+// years near 2000 ran away (-28.5 days in 1000): Ceres on 1000 January 1,
+// 0 h UT, by KEPLER lies where the SHORT form puts it at the dynamical time
+// 1,570 s later (the published delta-T; the listing's is 2,117 s), to the
+// SHORT form's digits, where it lay 5 minutes of time and 2 degrees off;
+// COWELL with DEL 2 from the epoch of 2023 lists 1400 January 1 to 3, where
+// it stopped, unable to reach the first listed time.
+TEST(TavDates, UniversalTimeBeforeNineteenHundred) {
+  TempDir dir;
+  place_shipped(dir, {"tavshort.ini", "tavastrm.ini", "MPCORB.DAT"});
+  const RunResult astrm =
+      testing_support::run_program(TAV_BINARY, "\n3\nnpos\n1\nyear\n1000\n\n1\n1\nn\n", dir.path());
+  const RunResult dynamical = testing_support::run_program(
+      TAV_BINARY, "\n1\nnpos\n1\nyear\n1000\net\n0.43611111111\n\n1\n1\nn\n", dir.path());
+  ASSERT_EQ(astrm.status, 0);
+  ASSERT_EQ(dynamical.status, 0);
+  const std::vector<std::string> lines = data_lines(astrm.out);
+  ASSERT_EQ(lines.size(), 1u);
+  const AstrmPlace ut = astrm_place(lines[0]);
+  const auto short_lines = listings(dynamical.out);
+  ASSERT_EQ(short_lines.size(), 1u);
+  ASSERT_EQ(short_lines[0].size(), 1u);
+  EXPECT_NEAR(ut.ra_min, short_lines[0][0].ra_min, 0.011);
+  EXPECT_NEAR(ut.dec_arcmin, short_lines[0][0].dec_arcmin, 0.11);
+
+  const RunResult cowell = testing_support::run_program(
+      TAV_BINARY, "\n3\nnpos\n3\nyear\n1400\nmethod\ncowell\n\n1\n1\nn\n", dir.path());
+  EXPECT_EQ(cowell.err, "");
+  EXPECT_EQ(cowell.status, 0);
+  EXPECT_EQ(data_lines(cowell.out).size(), 3u);
 }
 
 // An orbit like Ceres's at the epoch 9999 December 1, so that the methods
@@ -109,6 +163,8 @@ struct EndCase {
   std::string notice;
   const char* end_file = nullptr;  // ENDFIL, and the date of its line 1
   const char* end_date = nullptr;
+  const char* start_file = nullptr;  // STFILE, and the date of its line 1
+  const char* start_date = nullptr;
 };
 
 // A listing whose next listed time would fall after 9999 December 31 or
@@ -156,6 +212,17 @@ TEST(TavDates, ListingsEndAtTheYearsTheLinesPrint) {
       {"RKD, -1e300 hours", back + "method\nrkd\n", ceres, 0, back_before},
       {"KEPLER, from the year 5 backwards", year5, ceres, 2, year5_before},
       {"RKD, from the year 5 backwards", year5 + "method\nrkd\n", ceres, 2, year5_before},
+      // ASTRM places the object and dates its element files at the
+      // dynamical time, 2.52 days after the time printed in 9999: the last
+      // line is December 28, whose next listed time is December 31.52;
+      // from December 30 (10000 January 1.52) there is none.
+      {"RKD into 10000 by dynamical time (ASTRM)",
+       "form\nastrm\nyear\n9999\nmonth\n12\nday\n26\nnpos\n4\nmethod\nrkd\nstfile\ns5."
+       "ele\nendfil\ne5.ele\n",
+       late_file, 3, " Only   3 of   4 lines listed: the dates that follow lie after the year 9999",
+       "E5.ELE", "9999-Dec-30", "S5.ELE", "9999-Dec-28"},
+      {"KEPLER from 9999 December 30 (ASTRM)", "form\nastrm\n" + late, late_file, 0,
+       " Only   0 of   4 lines listed: the dates that follow lie after the year 9999"},
   };
   for (const EndCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -170,10 +237,12 @@ TEST(TavDates, ListingsEndAtTheYearsTheLinesPrint) {
     for (const std::string& line : lines) EXPECT_EQ(line.find('*'), std::string::npos) << line;
     const std::string end = c.notice + "\r\n Do you want to do another ephemeris? (y or n)\r\n";
     EXPECT_EQ(r.out.size() >= end.size() ? r.out.substr(r.out.size() - end.size()) : r.out, end);
-    if (c.end_file) {
-      const std::vector<std::string> file = lines_of(read_file(dir / c.end_file));
-      ASSERT_EQ(file.size(), 12u);
-      EXPECT_EQ(file[0].substr(file[0].size() - 11), c.end_date);
+    for (const auto& [name, date] :
+         {std::pair(c.end_file, c.end_date), std::pair(c.start_file, c.start_date)}) {
+      if (!name) continue;
+      const std::vector<std::string> file = lines_of(read_file(dir / name));
+      ASSERT_EQ(file.size(), 12u) << name;
+      EXPECT_EQ(file[0].substr(file[0].size() - 11), date);
     }
   }
 }

@@ -115,6 +115,15 @@ const std::vector<Dialogue> kDialogues = {
      // and then 0 for ENCKE; KEPLER takes DEL 0 and leaves it 0.
      "\nencke\n\n24\n\n0\n\n2\nmethod\nkepler\n\n\neros.ele\n"
      "y\n\nplanet\njpl\n\nde405.bin\nplanet\nmean\n\n\neros.ele\nn\n"},
+    // An interval so small that the listed times fall on one Julian date
+    // (shown as 0.00), refused as 0 is, then a day.
+    {"tiny_interval",
+     {{"tavastrm.ini", kRun / "tavastrm.ini"}, {"eros.ele", kEros}},
+     "\n3\nxjinc\n1e-12\n\n24\n\n3\neros.ele\nn\n"},
+    // A latitude beyond the south pole, refused, then one that is not.
+    {"latitude_beyond_pole",
+     {{"tavshort.ini", kRun / "tavshort.ini"}, {"eros.ele", kEros}},
+     "\n1\nolat\n-95\n\n-30\n\n3\neros.ele\nn\n"},
     // Texts the file does not set show as blanks, METHOD as COWELL, which
     // refuses the DEL of 0 that the file leaves; the interval is refused
     // before it.
