@@ -41,13 +41,11 @@ void COWLS(const StateVector& s0, JulianDate T0, StateVector& s, double H, std::
   SummedMultistep ms;
   ms.start(HK, acc, {start.x, start.y, start.z}, {start.vx, start.vy, start.vz});
 
-  double elapsed = 0;
+  std::int64_t steps = 0;
   std::int32_t COUNT = 1;
   bool filling = true;  // until the listing's fill ends early
   for (;;) {
-    // The step time is the start plus the running sum of the steps.
-    elapsed = elapsed + H;
-    const JulianDate T = T0 + elapsed;
+    const JulianDate T = step_time(T0, ++steps, H);
     CELEM(T);
 
     const Vec3 FP = scaled_force(force, ms.predict(), HK, T);
@@ -57,8 +55,7 @@ void COWLS(const StateVector& s0, JulianDate T0, StateVector& s, double H, std::
     s.z = X[2];
     ms.accept(FP, scaled_force(force, X, HK, T));
 
-    const bool output = H > 0 ? T + 0.001 >= TOUT : T - 0.001 <= TOUT;
-    if (!output) continue;
+    if (!reaches_output(T, H, TOUT)) continue;
 
     const Vec3 V = ms.velocity();
     s.vx = V[0];

@@ -104,12 +104,11 @@ void ENCKE(const StateVector& s0, JulianDate T0, StateVector& s, double H, std::
   SummedMultistep ms;
   ms.start(HK, acc, {0, 0, 0}, {0, 0, 0});
 
-  double elapsed = 0;
+  std::int64_t steps = 0;
   std::int32_t COUNT = 1;
   bool filling = true;  // until the listing's fill ends early
   for (;;) {
-    elapsed = elapsed + H;
-    const JulianDate T = T0 + elapsed;
+    const JulianDate T = step_time(T0, ++steps, H);
     CELEM(T);
     KEPLER(start, T0, ref, T);  // the steps always take KEPLER, whatever the form
 
@@ -117,8 +116,7 @@ void ENCKE(const StateVector& s0, JulianDate T0, StateVector& s, double H, std::
     const Vec3 D = ms.correct(FP);
     ms.accept(FP, deviation_force(rhs, ref, D, HK, T));
 
-    const bool output = H > 0 ? T + 0.001 >= TOUT : T - 0.001 <= TOUT;
-    if (!output) continue;
+    if (!reaches_output(T, H, TOUT)) continue;
 
     // The reference state of this step is the one an output step needs (a
     // second propagation to T would give the same values).

@@ -28,13 +28,19 @@ void sun_term(double x, double y, double z, double s2, double& ax, double& ay, d
 // FORCE and FORCE1 differ only in the first body of the loop.
 void acceleration(std::int32_t first, double x, double y, double z, double S, double& ax,
                   double& ay, double& az, JulianDate T) {
-  const double s2 = S * S;
-  sun_term(x, y, z, s2, ax, ay, az, T);
-
   // Switched to mean planets on the first request of this date: ask again,
   // now from the mean path with the new NPLANET.
   Perturbers bodies;
   if (!perturbers_at(first, T, bodies)) perturbers_at(first, T, bodies);
+  acceleration_among(bodies, x, y, z, S, ax, ay, az, T);
+}
+
+}  // namespace
+
+void acceleration_among(const Perturbers& bodies, double x, double y, double z, double S,
+                        double& ax, double& ay, double& az, JulianDate T) {
+  const double s2 = S * S;
+  sun_term(x, y, z, s2, ax, ay, az, T);
 
   // The perturbations are summed apart and added to the Sun term at the end.
   // Each body adds its direct and indirect terms together (contrast RHS in
@@ -59,8 +65,6 @@ void acceleration(std::int32_t first, double x, double y, double z, double S, do
   ay += sy;
   az += sz;
 }
-
-}  // namespace
 
 [[noreturn]] void zero_distance_stop(JulianDate T) {
   say({"The object is at the Sun or at a perturbing body on JD", T});

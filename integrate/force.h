@@ -62,6 +62,13 @@ struct Perturbers {
 };
 bool perturbers_at(std::int32_t first, JulianDate T, Perturbers& out);
 
+// The acceleration of FORCE and FORCE1 among the given bodies: the Sun's
+// pull and each body's direct and indirect terms, S^2 times the acceleration
+// in Gaussian units at (x, y, z) AU. A zero distance to the Sun or a body
+// stops the run as zero_distance_stop says.
+void acceleration_among(const Perturbers& bodies, double x, double y, double z, double S,
+                        double& ax, double& ay, double& az, JulianDate T);
+
 // Writes that the object is at the centre of the Sun or of a perturbing body
 // on JD T and that the integration cannot go on (two lines), and throws
 // ProgramStop, the program's own stop (exit status 5): a zero distance

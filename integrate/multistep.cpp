@@ -101,6 +101,15 @@ Vec3 SummedMultistep::position() const {
   return x;
 }
 
+JulianDate step_time(JulianDate T0, std::int64_t n, double H) {
+  return T0 + static_cast<double>(n) * H;
+}
+
+bool reaches_output(JulianDate T, double H, JulianDate TOUT) {
+  const double margin = std::min(0.001, std::fabs(H) / 2);
+  return H > 0 ? T + margin >= TOUT : T - margin <= TOUT;
+}
+
 namespace {
 
 // The program's own stop of an integration that cannot go on: the line

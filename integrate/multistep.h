@@ -59,6 +59,25 @@ class SummedMultistep {
   Vec3 SUM1_{}, SUM2_{};             // first and second sums
 };
 
+// The date of step n of a run from T0 with the step H (days): T0 + n H. The
+// multistep formulas take every step as exactly H long; a running sum of a
+// step that binary fractions cannot hold (0.0025 day, say) drifts from
+// n H by some 0.006 second over ten years, and at a close approach to a
+// planet, whose position is taken at the drifted dates, that moves the
+// places of the following years by arcseconds (Apophis after 2029: up to
+// 9"). For a step that they hold exactly (2, 1, 0.5 days) the two are the
+// same.
+JulianDate step_time(JulianDate T0, std::int64_t n, double H);
+
+// The output test: whether the step time T has reached TOUT in the
+// direction of the step H (days), taking a step time that falls short of
+// TOUT by no more than 0.001 day, or half the step when that is shorter, as
+// reaching it. The margin has to stay below a step: the backward leg of a
+// two-leg run aims one step before the first listed time, and a margin of a
+// step or more could end it at or after that time, which the forward leg
+// would then never fill (a DEL of 0.001 day or less with a fixed margin).
+bool reaches_output(JulianDate T, double H, JulianDate TOUT);
+
 // Ends the run with a message and ProgramStop when the step H (days)
 // cannot advance an integration (0, not a number, infinite, or so small
 // that GAUSSK H is 0), or when T0 or TOUT is not a number. `method` names
@@ -73,8 +92,7 @@ inline constexpr double kMaxMultistepSteps = 2147483647.0;
 // Ends the run with a message and ProgramStop when the steps of H from T0
 // to TOUT, and for H > 0 to the last listed date POSNS.TJD(NPOS + 1), are
 // more than kMaxMultistepSteps: a step so small beside the span that the run
-// would not end in any useful time (or never, once the step is lost in the
-// rounding of the elapsed time).
+// would not end in any useful time.
 void check_step_count(std::string_view method, JulianDate T0, double H, std::int32_t NPOS,
                       JulianDate TOUT);
 

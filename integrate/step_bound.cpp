@@ -19,18 +19,9 @@ constexpr double kStepsPerTau = 19;
 constexpr double kMercuryStep = 12;
 constexpr double kVenusStep = 45;
 
-struct Span {
-  JulianDate from, to;
-};
-
-// The dates that an integration with the step D covers, start-ups included.
-Span integrated_span(JulianDate epoch, JulianDate first, JulianDate last, double D) {
-  const double startup = kStartupSteps * D;
-  if (first > epoch) return {epoch - startup, last + D};
-  // The backward leg ends at the first step at or before first - D; the
-  // forward leg starts up from there.
-  return {first - 2 * D - startup, std::max(epoch + startup, last + D)};
-}
+// A passage: steps per tau (header) and the power of the pull's strength.
+constexpr double kPassageStepsPerTau = 25;
+constexpr double kPassagePullPower = 0.1;
 
 double dot(const StateVector& a) {
   return a.x * a.vx + a.y * a.vy + a.z * a.vz;
@@ -90,13 +81,15 @@ struct Limit {
   double step;  // days
   StepLimit by;
   double closest;  // AU
+  Passage passage{};
 };
 
 // The longest step that the bound allows for an integration made with the
 // step D.
 Limit bound_for(FixedStepKind method, std::int32_t nplanet, const StateVector& s0, const Conic& c,
-                JulianDate epoch, JulianDate first, JulianDate last, double D) {
-  const Span span = integrated_span(epoch, first, last, D);
+                JulianDate epoch, JulianDate first, JulianDate last, double D,
+                const std::vector<Passage>& passages) {
+  const FixedStepSpan span = fixed_step_span(epoch, first, last, D);
   StateVector a, b;
   KEPLER(s0, epoch, a, span.from);
   KEPLER(s0, epoch, b, span.to);
@@ -117,6 +110,12 @@ Limit bound_for(FixedStepKind method, std::int32_t nplanet, const StateVector& s
     const double step = kVenusStep * span_factor;
     if (step < limit.step) limit = {step, StepLimit::Venus, r};
   }
+
+  for (const Passage& p : passages) {
+    if (p.t < span.from || p.t > span.to) continue;
+    const double step = passage_step(p);
+    if (step < limit.step) limit = {step, StepLimit::Passage, r, p};
+  }
   return limit;
 }
 
@@ -127,26 +126,43 @@ bool finite_state(const StateVector& s) {
 
 }  // namespace
 
+FixedStepSpan fixed_step_span(JulianDate epoch, JulianDate first, JulianDate last, double D) {
+  const double startup = kStartupSteps * D;
+  if (first > epoch) return {epoch - startup, last + D};
+  // The backward leg ends at the first step at or before first - D; the
+  // forward leg starts up from there.
+  return {first - 2 * D - startup, std::max(epoch + startup, last + D)};
+}
+
+double passage_step(const Passage& p) {
+  if (!(p.distance > 0 && p.speed > 0)) return 0;
+  const double k2 = ASTCON::GAUSSK * ASTCON::GAUSSK;
+  const double tau = 2 * p.distance / p.speed;
+  const double eps = k2 * p.mass / (p.distance * p.speed * p.speed);
+  return tau / (kPassageStepsPerTau * std::pow(2 * eps, kPassagePullPower));
+}
+
 StepBound longest_fixed_step(FixedStepKind method, std::int32_t nplanet, const StateVector& s0,
-                             JulianDate epoch, JulianDate first, JulianDate last) {
+                             JulianDate epoch, JulianDate first, JulianDate last,
+                             const std::vector<Passage>& passages) {
   constexpr double kNone = std::numeric_limits<double>::infinity();
   if (!finite_state(s0) || !std::isfinite(epoch) || !std::isfinite(first) || !std::isfinite(last) ||
       radius(s0) == 0)
-    return {kNone, StepLimit::Sun, 0};
+    return {kNone, StepLimit::Sun, 0, {}};
   last = std::max(last, first);
   const Conic c = conic_of(s0);
   const auto limit = [&](double D) {
-    return bound_for(method, nplanet, s0, c, epoch, first, last, D);
+    return bound_for(method, nplanet, s0, c, epoch, first, last, D, passages);
   };
   // The bound shrinks as the step grows (the span and its start-ups grow
   // with it), so the steps that serve are those up to one longest step:
   // found by halving an interval of the logarithm of the step, between one
   // far below the bound of a step of 0 days and that bound itself.
   const Limit at_zero = limit(0);
-  if (!(at_zero.step > 0)) return {kNone, StepLimit::Sun, 0};
+  if (!(at_zero.step > 0)) return {kNone, StepLimit::Sun, 0, {}};
   double good = at_zero.step * 1e-12, bad = at_zero.step;
   Limit best = limit(good);
-  if (const Limit l = limit(bad); l.step >= bad) return {bad, l.by, l.closest};
+  if (const Limit l = limit(bad); l.step >= bad) return {bad, l.by, l.closest, l.passage};
   for (int i = 0; i < 60; ++i) {
     const double mid = std::sqrt(good * bad);
     const Limit l = limit(mid);
@@ -157,5 +173,5 @@ StepBound longest_fixed_step(FixedStepKind method, std::int32_t nplanet, const S
       bad = mid;
     }
   }
-  return {good, best.by, best.closest};
+  return {good, best.by, best.closest, best.passage};
 }

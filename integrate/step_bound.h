@@ -24,12 +24,20 @@
 //   (88 days) for ENCKE, which always includes it, the step at most
 //   12 days; Venus (225 days) for COWELL with NPLANET 2 or more, at most
 //   45 days; each times (span / 2 years)^-0.2.
-// Close approaches to a planet are not weighed here: they need a shorter
-// step again, which only the approach itself shows.
+// - a passage close to a perturbing body that the method feels (found by
+//   the look ahead of approaches.h): there the body's pull turns the motion
+//   as the Sun's does at a perihelion, by a radian in about tau = 2 d / v,
+//   with d and v the distance and the speed relative to the body, and the
+//   step is held to tau / (kPassageStepsPerTau (2 eps)^kPassagePullPower),
+//   eps = k^2 m / (d v^2) the strength of the pull (1/2 for a passage at
+//   the body's escape speed, as at the perihelion of a parabola; a weak pull,
+//   from afar or at speed, lets the step grow beyond tau's share).
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
+#include "approaches.h"
 #include "types.h"
 
 // The two fixed-step methods.
@@ -40,6 +48,7 @@ enum class StepLimit {
   Sun,      // the passage nearest the Sun
   Mercury,  // Mercury's pull (ENCKE)
   Venus,    // Venus's pull (COWELL)
+  Passage,  // a passage close to a perturbing body
 };
 
 struct StepBound {
@@ -47,7 +56,18 @@ struct StepBound {
   StepLimit limit = StepLimit::Sun;
   double closest = 0;  // AU: the object's least distance from the Sun within
                        // the span integrated with that step
+  Passage passage;     // the passage that sets the bound (StepLimit::Passage)
 };
+
+// The dates that an integration with the step D covers, its start-ups
+// included (see longest_fixed_step).
+struct FixedStepSpan {
+  JulianDate from = 0, to = 0;
+};
+FixedStepSpan fixed_step_span(JulianDate epoch, JulianDate first, JulianDate last, double D);
+
+// The longest step (days) that a passage allows, as the header says.
+double passage_step(const Passage& p);
 
 // Given:   method     COWELL or ENCKE
 //          nplanet    the perturbing bodies 1 to NPLANET
@@ -57,6 +77,9 @@ struct StepBound {
 //                     integration begins its listing; before the epoch, a
 //                     backward leg goes there first
 //          last       the last listed time (Julian date), not before first
+//          passages   the object near the bodies that the method feels
+//                     (close_passages); those within the span integrated
+//                     with a step count for it
 // Returned            the longest DEL (days) for which the bound holds, what
 //                     sets it and the least distance from the Sun with it; a
 //                     step longer than `longest` is too long
@@ -68,4 +91,5 @@ struct StepBound {
 // it) to a step past `last`. A state that is not a finite number gives no
 // bound (an infinite `longest`): the integrators stop on it themselves.
 StepBound longest_fixed_step(FixedStepKind method, std::int32_t nplanet, const StateVector& s0,
-                             JulianDate epoch, JulianDate first, JulianDate last);
+                             JulianDate epoch, JulianDate first, JulianDate last,
+                             const std::vector<Passage>& passages = {});

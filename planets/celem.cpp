@@ -75,11 +75,7 @@ bool evaluated = false;  // TLAST holds a date (so a first date near 0.0 evaluat
 
 }  // namespace
 
-void CELEM(JulianDate date) {
-  if (PLNSRC.IMEAN == 0) return;
-  if (evaluated && std::fabs(TLAST - date) < 100.0) return;
-  TLAST = date;
-  evaluated = true;
+void mean_planet_elements(JulianDate date, std::array<ElementSet, 8>& out) {
   const double T = (date - 2451545.0) / 36525.0;
   for (std::size_t p = 0; p < PCOEF.size(); ++p) {
     std::array<double, 6> v;
@@ -91,7 +87,7 @@ void CELEM(JulianDate date) {
     // Mean motion in degrees per day; the mean anomaly L - varpi is used in
     // degrees as it comes, so the perihelion time may lie revolutions away.
     const double n = std::pow(a, -1.5) * ASTCON::GAUSSK * ASTCON::RADDEG;
-    ElementSet& el = PERTRB.PEL(static_cast<std::int64_t>(p) + 1);
+    ElementSet& el = out[p];
     el.e = e;
     el.i = incl / ASTCON::RADDEG;
     el.node = node / ASTCON::RADDEG;
@@ -99,6 +95,16 @@ void CELEM(JulianDate date) {
     el.aq = a;
     el.tp = date - (L - varpi) / n;
   }
+}
+
+void CELEM(JulianDate date) {
+  if (PLNSRC.IMEAN == 0) return;
+  if (evaluated && std::fabs(TLAST - date) < 100.0) return;
+  TLAST = date;
+  evaluated = true;
+  std::array<ElementSet, 8> el;
+  mean_planet_elements(date, el);
+  for (std::size_t p = 0; p < el.size(); ++p) PERTRB.PEL(static_cast<std::int64_t>(p) + 1) = el[p];
 }
 
 void reset_mean_elements() {

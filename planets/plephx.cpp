@@ -166,3 +166,35 @@ std::int32_t PLEPHX2(double ET1, double ET2, BodyNumber NTARG, BodyNumber NCENT,
   for (std::size_t j = 0; j < 6; ++j) RRD[j] = target[j] - centre[j];
   return 0;
 }
+
+std::int32_t perturbers_if_covered(JulianDate ET, std::int32_t first, std::int32_t last, bool rates,
+                                   std::array<BodyState, 10>& out) {
+  if (first < 1 || last > kMoon) throw std::invalid_argument("perturbers_if_covered: body index");
+  const BarycentricItems baryc;
+  const std::int32_t level = rates ? 2 : 1;
+  StateRequest REQ;
+  for (std::int32_t j = first; j <= last; ++j) REQ(j) = level;
+  // The Earth alone (ten bodies) and the Moon come from the Earth-Moon
+  // barycentre and the geocentric Moon.
+  const bool earth_alone = last == kMoon;
+  if (earth_alone && (REQ(kEarth) > 0 || REQ(kMoon) > 0)) REQ(kEarth) = REQ(kMoon) = level;
+  StateTable PVTAB;
+  NutationState nut{};
+  if (STATE(reader_date(ET, 0.0), REQ, PVTAB, nut) == 1) return 1;
+
+  const std::size_t n = rates ? 6 : 3;
+  BodyState earth = PVTAB(kEarth), moon = PVTAB(kMoon);
+  if (earth_alone) {
+    for (std::size_t k = 0; k < n; ++k) {
+      earth[k] = PVTAB(kEarth)[k] - PVTAB(kMoon)[k] / (1.0 + JPLHDR.EMRATIO);
+      moon[k] = PVTAB(kMoon)[k] + earth[k];
+    }
+  }
+  for (std::int32_t j = first; j <= last; ++j) {
+    const BodyState& body = j == kEarth ? earth : j == kMoon ? moon : PVTAB(j);
+    BodyState& o = out[static_cast<std::size_t>(j - 1)];
+    o.fill(0.0);
+    for (std::size_t k = 0; k < n; ++k) o[k] = body[k] - JPLOPT.SUNPV[k];
+  }
+  return 0;
+}

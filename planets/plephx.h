@@ -11,6 +11,7 @@
 // and three rates.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "types.h"
@@ -31,6 +32,16 @@
 // std::invalid_argument. Nutations or librations asked for but absent from
 // the file end the program with a message (ProgramStop).
 std::int32_t PLEPHX(JulianDate ET, BodyNumber NTARG, BodyNumber NCENT, BodyState& RRD);
+
+// The perturbing bodies `first` to `last` (PlanetIndex, 1 to 10) relative
+// to the Sun at ET, from one request of the file, in out[first - 1] to
+// out[last - 1]: positions (AU) and, with `rates`, velocities (AU/day; zeros
+// without), as PLEPHX gives each of them: index 3 the Earth-Moon barycentre
+// unless `last` is 10, then the Earth, and 10 the Moon. Returns 1, with
+// nothing changed and no switch to mean planets, when the file does not
+// cover ET.
+std::int32_t perturbers_if_covered(JulianDate ET, std::int32_t first, std::int32_t last, bool rates,
+                                   std::array<BodyState, 10>& out);
 
 // The same with the date in two parts, ET1 + ET2 (e.g. a day and a fraction
 // of a day, keeping the digits of the time of day).

@@ -5,7 +5,12 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <tuple>
+#include <vector>
 
+#include "approaches.h"
+#include "astcon.h"
+#include "calendar.h"
 #include "cowell.h"
 #include "de405_masses.h"
 #include "elefile.h"
@@ -61,6 +66,59 @@ std::string plain_number(double v, int digits, bool down) {
   return text(n);
 }
 
+// A perturbing body by its PlanetIndex, as a notice names it.
+std::string body_name(std::int32_t index) {
+  switch (index) {
+    case 1:
+      return "Mercury";
+    case 2:
+      return "Venus";
+    case 3:
+      return PERTRB.NPLANET < 10 ? "the Earth-Moon barycentre" : "the Earth";
+    case 4:
+      return "Mars";
+    case 5:
+      return "Jupiter";
+    case 6:
+      return "Saturn";
+    case 7:
+      return "Uranus";
+    case 8:
+      return "Neptune";
+    case 9:
+      return "Pluto";
+    default:
+      return "the Moon";
+  }
+}
+
+// A date as "2029 Apr 13".
+std::string date_text(JulianDate t) {
+  CalendarFields c;
+  JTOC(t, c, 0);
+  const auto [month, day, year] = std::tuple{c.f[0], c.f[1], c.f[2]};
+  return std::to_string(year) + " " + std::string(month_text(month)) + " " + std::to_string(day);
+}
+
+// The longest DEL for COWELL or ENCKE: the orbit's passage nearest the Sun,
+// the innermost body's pull, and the passages close to a body over the span
+// that a step up to `del` integrates, which only an integration shows.
+StepBound fixed_step_bound(bool cowell, double del, const StateVector& s0, JulianDate epoch,
+                           JulianDate first, JulianDate last) {
+  const FixedStepKind kind = cowell ? FixedStepKind::Cowell : FixedStepKind::Encke;
+  const StepBound b = longest_fixed_step(kind, PERTRB.NPLANET, s0, epoch, first, last);
+  // Only the passages that would ask for a step below `del` (or below the
+  // bound, when that is shorter) can change the outcome.
+  const double D = std::min(del, b.longest);
+  if (!(D > 0) || !std::isfinite(D)) return b;
+  const FixedStepSpan span = fixed_step_span(epoch, first, last, D);
+  const std::vector<Passage> passages =
+      close_passages(s0, epoch, span.from, span.to, cowell ? 2 : 1,
+                     [D](const Passage& p) { return passage_step(p) < D; });
+  if (passages.empty()) return b;
+  return longest_fixed_step(kind, PERTRB.NPLANET, s0, epoch, first, last, passages);
+}
+
 // For COWELL and ENCKE, a DEL longer than the longest step that serves the
 // orbit and the listing (step_bound.h): writes why and which DEL would
 // serve, and returns true. The listing is not made.
@@ -70,8 +128,7 @@ bool fixed_step_too_long(const StateVector& s0, JulianDate epoch, JulianDate JD0
   JulianDate last = JD0;
   for (std::int32_t i = 1; i <= RUNPAR.NPOS + 1 && i <= kGridSize; ++i)
     last = std::max(last, POSNS.TJD(i));
-  const StepBound b = longest_fixed_step(cowell ? FixedStepKind::Cowell : FixedStepKind::Encke,
-                                         PERTRB.NPLANET, s0, epoch, JD0, last);
+  const StepBound b = fixed_step_bound(cowell, RUNPAR.DEL, s0, epoch, JD0, last);
   if (!(RUNPAR.DEL > b.longest)) return false;
   const std::string del = "DEL = " + plain_number(RUNPAR.DEL, 6, false) + " days is too long for ";
   const std::string needs = std::string(cowell ? "COWELL" : "ENCKE") + " needs DEL at most " +
@@ -90,6 +147,13 @@ bool fixed_step_too_long(const StateVector& s0, JulianDate epoch, JulianDate JD0
     case StepLimit::Venus:
       say({del + "the pull of Venus (a 225-day orbit):"});
       say({needs + " over this span."});
+      break;
+    case StepLimit::Passage:
+      say({del + "this orbit."});
+      say({"On " + date_text(b.passage.t) + " it passes " +
+           plain_number(b.passage.distance, 2, false) + " AU from " + body_name(b.passage.body) +
+           ":"});
+      say({needs + " there."});
       break;
   }
   say({"No listing is made: change DEL (or METHOD) and choose the elements again."});

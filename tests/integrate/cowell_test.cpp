@@ -83,8 +83,9 @@ TEST_F(SunAlone, MultistepRunsReproduceKeplerOver40Years) {
   }
 }
 
-// Which step is the first output step (0.001 day counts as reaching TOUT),
-// the element files of a forward run and the state and TOUT handed back.
+// Which step is the first output step (0.001 day counts as reaching TOUT,
+// or half the step when that is shorter), the element files of a forward
+// run and the state and TOUT handed back.
 TEST_F(SunAlone, OutputStepsElementFilesAndTheStateHandedBack) {
   struct Case {
     double H;
@@ -102,6 +103,13 @@ TEST_F(SunAlone, OutputStepsElementFilesAndTheStateHandedBack) {
       {-2, -1.0, -2, "start.ele", "end.ele"},
       {-2, -4.0009, -4, "start.ele", "end.ele"},
       {-2, -4.0011, -6, "start.ele", "end.ele"},
+      // Steps of 0.001 day or less: half a step counts.
+      {0.0005, 1.00024, 1.0, "start.ele", "end.ele"},
+      {0.0005, 1.00026, 1.0005, "start.ele", "end.ele"},
+      {-0.0005, -1.00024, -1.0, "", ""},
+      {-0.0005, -1.00026, -1.0005, "", ""},
+      {0.001, 1.0004, 1.0, "start.ele", ""},
+      {0.001, 1.0006, 1.001, "start.ele", ""},
   };
   const StateVector s0 = ceres_state();
   const JulianDate T0 = 2460000.5;
@@ -112,7 +120,7 @@ TEST_F(SunAlone, OutputStepsElementFilesAndTheStateHandedBack) {
                    std::to_string(c.tout));
       FILES.STFILE = c.start_name;
       FILES.ENDFIL = c.end_name;
-      set_grid(T0 + c.tout, 1.5, NPOS + 1);
+      set_grid(T0 + c.tout, std::fabs(c.H) < 1 ? 0.003 : 1.5, NPOS + 1);
       WindowSink sink;
       StateVector s;
       JulianDate tout = T0 + c.tout;
@@ -122,18 +130,18 @@ TEST_F(SunAlone, OutputStepsElementFilesAndTheStateHandedBack) {
       EXPECT_LT(distance(s, k), 1e-9);
       if (c.H < 0) {
         // The backward leg returns at its first output step, silently.
-        EXPECT_EQ(tout, T0 + c.first_output);
+        EXPECT_NEAR(tout, T0 + c.first_output, 1e-9);
         EXPECT_TRUE(sink.steps.empty());
         EXPECT_TRUE(sink.saves.empty());
         continue;
       }
       ASSERT_FALSE(sink.steps.empty());
-      EXPECT_EQ(sink.steps.front().t, T0 + c.first_output);
+      EXPECT_NEAR(sink.steps.front().t, T0 + c.first_output, 1e-9);
       EXPECT_EQ(sink.entries.size(), static_cast<std::size_t>(NPOS + 1));
       // Every step from the first output step on goes to the listing; the run
       // ends with the step whose fill passes NPOS + 1.
       for (std::size_t i = 1; i < sink.steps.size(); ++i)
-        EXPECT_EQ(sink.steps[i].t, sink.steps[i - 1].t + c.H);
+        EXPECT_NEAR(sink.steps[i].t, sink.steps[i - 1].t + c.H, 1e-9);
       EXPECT_LE(sink.steps.back().count_before, NPOS + 1);
       EXPECT_EQ(tout, sink.steps.back().t);
       std::size_t n = 0;
@@ -152,6 +160,31 @@ TEST_F(SunAlone, OutputStepsElementFilesAndTheStateHandedBack) {
         ++n;
       }
       EXPECT_EQ(sink.saves.size(), n);
+    }
+  }
+}
+
+// The step dates lie whole steps from the start, T0 + n H, for a step that
+// binary fractions cannot hold: a running sum of 0.1 day leaves them after
+// some 5,000 steps, and by 10,000 days most of them are off, with the
+// planets taken at the drifted dates.
+TEST_F(SunAlone, StepDatesAreWholeStepsFromTheStart) {
+  const StateVector s0 = ceres_state();
+  const JulianDate T0 = 2460000.5;
+  for (const Method* m : {&kCowell, &kEncke}) {
+    for (const double H : {0.1, 0.3}) {
+      SCOPED_TRACE(std::string(m->name) + " H " + std::to_string(H));
+      const int NPOS = 10;
+      set_grid(T0 + H / 2, 1000, NPOS + 1);  // every step an output step
+      WindowSink sink;
+      StateVector s;
+      JulianDate tout = POSNS.TJD(1);
+      m->run(s0, T0, s, H, NPOS, tout, sink);
+      ASSERT_GT(sink.steps.size(), 9999 / H);
+      std::int64_t off = 0;
+      for (std::size_t i = 0; i < sink.steps.size(); ++i)
+        if (sink.steps[i].t != T0 + static_cast<double>(i + 1) * H) ++off;
+      EXPECT_EQ(off, 0);
     }
   }
 }

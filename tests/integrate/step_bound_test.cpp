@@ -169,6 +169,89 @@ TEST(StepBound, InnermostBodyLimitsTheStepFarFromTheSun) {
   EXPECT_GT(alone.longest, 300);
 }
 
+// A passage close to a body within the span integrated with a step bounds
+// the step as the header's rule says; one outside that span, or one too
+// far or too fast to matter, does not. Ceres under ENCKE over two years
+// (Mercury's pull: about 10 days), with passages set by hand.
+TEST(StepBound, PassagesWithinTheSpanBoundTheStep) {
+  const StateVector ceres = ceres_state();
+  const JulianDate t0 = kCeresEpoch, last = t0 + 730;
+  const double earth = 3.00349617e-06;
+  const double kms = 86400 / 149597870.691;  // km/s in AU/day
+  struct Case {
+    const char* what;
+    double t_from_epoch, distance, speed_kms;
+    bool limits;
+  };
+  const Case cases[] = {
+      {"38,000 km at 7.4 km/s, within the listing", 300, 2.5e-4, 7.4, true},
+      {"the same in the start-up before the epoch", -0.02, 2.5e-4, 7.4, true},
+      // 20 days before the epoch only a step of 2.5 days or more starts up
+      // from there: 2 days (a start-up of 16 days) serve.
+      {"the same 20 days before the epoch", -20, 2.5e-4, 7.4, false},
+      {"the same a month after the span", 760, 2.5e-4, 7.4, false},
+      {"0.5 AU away", 300, 0.5, 7.4, false},
+      {"0.003 AU at 40 km/s", 300, 0.003, 40, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Passage p{3, t0 + c.t_from_epoch, c.distance, c.speed_kms * kms, earth};
+    const StepBound b = longest_fixed_step(FixedStepKind::Encke, 10, ceres, t0, t0, last, {p, p});
+    if (c.t_from_epoch == -20) {
+      EXPECT_NEAR(b.longest, 2.0, 1e-6);
+    } else if (c.limits) {
+      EXPECT_EQ(b.limit, StepLimit::Passage);
+      EXPECT_NEAR(b.longest, passage_step(p), 1e-9 * b.longest);
+      EXPECT_EQ(b.passage.t, p.t);
+      EXPECT_EQ(b.passage.distance, p.distance);
+    } else {
+      EXPECT_EQ(b.limit, StepLimit::Mercury);
+    }
+  }
+}
+
+// Where the passage's bound sits: encounters built at their least distance
+// (the body, the distance and the speed relative to it below), carried back
+// three years by RKD, and listed by ENCKE from two years before the
+// encounter to 20 years after it (geocentric, lines 100 days apart, ten
+// bodies from DE405, each line carried from a step by two-body motion as
+// the listing carries it), against ENCKE at a step four to eight times shorter
+// than the one measured, which the shortest step tried matches to 0.01".
+// The measured step is the one at which the worst line reaches 1"; the
+// bound lies at 0.24 to 0.59 of it, where the Sun's lies at 0.2 to 0.56 of
+// its own (measured with tests/integrate/tools/passage_steps.cpp).
+TEST(StepBound, PassageBoundSitsBelowTheStepOfOneArcsecond) {
+  const double kms = 86400 / 149597870.691;
+  const double earth = 3.00349617e-06, moon = 3.69430259e-08, mars = 3.227151445e-07,
+               venus = 2.44783834e-06, jupiter = 0.0009547919384;
+  struct Case {
+    const char* what;
+    double mass, distance, speed_kms;
+    double one_arcsecond;  // days, measured
+  };
+  const Case cases[] = {
+      {"Earth, 37,000 km at 7.4 km/s (Apophis)", earth, 2.5e-4, 7.4, 0.0087},
+      {"Earth, 37,000 km at 5.5 km/s", earth, 2.5e-4, 5.5, 0.0146},
+      {"Earth, 37,000 km at 15 km/s", earth, 2.5e-4, 15, 0.0063},
+      {"Earth, 150,000 km at 4 km/s", earth, 1e-3, 4, 0.0734},
+      {"Earth, 150,000 km at 10 km/s", earth, 1e-3, 10, 0.0619},
+      {"Earth, 150,000 km at 20 km/s", earth, 1e-3, 20, 0.0338},
+      {"Moon, 45,000 km at 5 km/s", moon, 3e-4, 5, 0.0475},
+      {"Mars, 15,000 km at 5 km/s", mars, 1e-4, 5, 0.00667},
+      {"Mars, 150,000 km at 10 km/s", mars, 1e-3, 10, 0.0977},
+      {"Venus, 150,000 km at 15 km/s", venus, 1e-3, 15, 0.0469},
+      {"Jupiter, 0.005 AU at 25 km/s", jupiter, 0.005, 25, 0.0724},
+      {"Jupiter, 0.02 AU at 12 km/s", jupiter, 0.02, 12, 0.73},
+      {"Jupiter, 0.05 AU at 8 km/s", jupiter, 0.05, 8, 2.874},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const double step = passage_step({3, 0, c.distance, c.speed_kms * kms, c.mass});
+    EXPECT_GT(step, 0.2 * c.one_arcsecond);
+    EXPECT_LT(step, 0.62 * c.one_arcsecond);
+  }
+}
+
 TEST(StepBound, NoBoundForAStateThatIsNotANumber) {
   StateVector s = ceres_state();
   s.vy = std::numeric_limits<double>::quiet_NaN();

@@ -149,6 +149,32 @@ TEST_F(ReaderTest, BodiesRelativeToEachOther) {
   EXPECT_FALSE(JPLOPT.BARYC);  // the caller's setting comes back
 }
 
+// The bodies of a run in one request: the states that PLEPHX gives each of
+// them from the Sun, the third the Earth-Moon barycentre unless the Moon is
+// among them; without rates, no velocities.
+TEST_F(ReaderTest, PerturbersInOneRequestAreThoseOfPlephx) {
+  USE_DATA_FILE("de405_2000-2040_le.bin");
+  const struct {
+    std::int32_t first, last;
+  } ranges[] = {{1, 10}, {2, 10}, {1, 8}, {2, 9}, {4, 10}, {10, 10}, {3, 3}};
+  for (const auto& r : ranges) {
+    for (const bool rates : {true, false}) {
+      SCOPED_TRACE(::testing::Message()
+                   << r.first << " to " << r.last << (rates ? "" : ", no rates"));
+      std::array<BodyState, 10> out;
+      ASSERT_EQ(perturbers_if_covered(2455000.3, r.first, r.last, rates, out), 0);
+      for (std::int32_t j = r.first; j <= r.last; ++j) {
+        const BodyNumber target = j == 3 && r.last < 10 ? 13 : j;
+        const BodyState want = request(target, 11);
+        const BodyState& got = out[static_cast<std::size_t>(j - 1)];
+        for (std::size_t k = 0; k < 6; ++k)
+          EXPECT_EQ(got[k], k < 3 || rates ? want[k] : 0.0) << "body " << j << ", value " << k;
+      }
+    }
+  }
+  EXPECT_FALSE(JPLOPT.BARYC);
+}
+
 TEST_F(ReaderTest, TargetEqualToCentreIsZeroWithoutTheFile) {
   USE_DATA_FILE("de405_2000-2040_le.bin");
   ConsoleScript con;
@@ -263,6 +289,20 @@ TEST_F(Fallback, MessagesPauseAndSwitchToMeanPlanets) {
     EXPECT_EQ(PERTRB.NPLANET, 8);
     EXPECT_EQ(PERTRB.PEL(3).aq, 1.000001018);  // the mean elements at the date
   }
+}
+
+// A date outside the file: the bodies in one request say so and change
+// nothing, with no message, no pause and no switch to mean planets.
+TEST_F(Fallback, PerturbersOutsideTheFileSwitchNothing) {
+  ConsoleScript con;
+  std::array<BodyState, 10> out{};
+  out[4].fill(7.0);
+  EXPECT_EQ(perturbers_if_covered(2460000.5, 1, 10, true, out), 1);
+  EXPECT_EQ(con.output(), "");
+  EXPECT_EQ(SteppingClock::readings, 0);
+  EXPECT_EQ(PLNSRC.IMEAN, 0);
+  EXPECT_EQ(PERTRB.NPLANET, 10);
+  EXPECT_EQ(out[4][0], 7.0);
 }
 
 TEST_F(Fallback, PauseEndsAfterThreeSecondsAcrossMidnight) {

@@ -1,7 +1,8 @@
 // Whole runs of tav with orbits that test the methods' limits: a comet of
 // e = 1.0 exactly, an inbound hyperbola and near-parabolic comets far from
 // perihelion listed by all four methods, the stops of integrations that
-// cannot go on, and a step too long for a sungrazer's perihelion.
+// cannot go on, steps below a thousandth of a day, and steps too long for a
+// sungrazer's perihelion or for a close passage to the Earth.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +11,7 @@
 
 #include "elefile_lines.h"
 #include "tav_run.h"
+#include "test_data.h"
 #include "textio.h"
 
 namespace {
@@ -206,6 +208,49 @@ TEST(TavOrbits, EndFileOfYearlyLinesListsTheIntegratedPlace) {
   EXPECT_NEAR(all[1][0].dec_arcmin, all[0][2].dec_arcmin, 0.101);
 }
 
+// COWELL and ENCKE with steps below 0.001 day, the comet of q = 0.005 AU and
+// e = 1 at its epoch of perihelion, 2025 January 10.0, listed from January
+// 1 (a backward leg first, to one step before it) and from January 11: each
+// lists its three lines and agrees with half its step to a unit of the
+// printed digits. With 0.001 day counted as reaching a listed time the
+// backward leg went past the first listed time at such steps, and the run
+// stopped, unable to reach it.
+TEST(TavOrbits, StepsBelowAThousandthOfADayList) {
+  TempDir dir;
+  place(dir, "tavshort.ini", kRun / "tavshort.ini");
+  write_comet(dir, "Q005.ELE", "Sungrazer", 1.0, 0.005, 30.0, 40.0, 130.0, 2460685.5, 2460685.5,
+              2025, 1, 10);
+  struct Case {
+    const char* method;
+    const char* day;
+  };
+  const Case cases[] = {{"encke", "1"}, {"encke", "11"}, {"cowell", "1"}, {"cowell", "11"}};
+  std::vector<std::string> ephemerides;
+  for (const Case& c : cases)
+    for (const char* del : {"0.0005", "0.00025"})
+      ephemerides.push_back("method\n" + std::string(c.method) + "\ndel\n" + del +
+                            "\nnpos\n3\nday\n" + c.day + "\n\n3\nQ005.ELE\n");
+  const RunResult r = testing_support::run_program(TAV_BINARY, run_of(ephemerides), dir.path());
+  EXPECT_EQ(r.err, "");
+  ASSERT_EQ(r.status, 0);
+  EXPECT_EQ(r.out.find("too long"), std::string::npos);
+  const auto all = listings(r.out);
+  ASSERT_EQ(all.size(), 2 * std::size(cases));
+  for (std::size_t k = 0; k < std::size(cases); ++k) {
+    const auto& step = all[2 * k];
+    const auto& half = all[2 * k + 1];
+    ASSERT_EQ(step.size(), 3u);
+    ASSERT_EQ(half.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+      SCOPED_TRACE(std::string(cases[k].method) + " from January " + cases[k].day + ", line " +
+                   std::to_string(i + 1));
+      EXPECT_EQ(step[i].date, half[i].date);
+      EXPECT_NEAR(ra_gap(step[i].ra_min, half[i].ra_min), 0.0, 0.0101);
+      EXPECT_NEAR(step[i].dec_arcmin, half[i].dec_arcmin, 0.101);
+    }
+  }
+}
+
 // A sungrazer (q = 0.005 AU, e = 1) reaching perihelion on 2025 January
 // 10.0 within a listing of 12 daily lines from its epoch, January 1.0, by
 // ENCKE with DEL = 2 days, in which it would never come within 0.44 AU of
@@ -257,6 +302,40 @@ TEST(TavOrbits, StepTooLongForThePerihelionIsRefused) {
   const std::string capture = read_file(dir / "cap.txt");
   EXPECT_EQ(listings(capture).size(), 1u);
   EXPECT_EQ(capture.find("too long"), std::string::npos);
+}
+
+// (99942) Apophis from the MPCORB sample by ENCKE with ten bodies from the
+// DE405 file of 1960-2060, 20 lines 450 days apart from 2025 January 1:
+// DEL = 2 days passes the Sun's test (1.6 days), but the orbit passes the
+// Earth at 38,900 km on 2029 April 13 (0.00026 AU), where ENCKE needs DEL
+// at most 0.0053 days: the notice names that passage, and the display
+// follows. Listed from 2019 August 1 to 2027 (lines 300 days apart), before
+// the approach, the same DEL of 2 days lists.
+TEST(TavOrbits, StepTooLongForAPassageNearTheEarthIsRefused) {
+  const fs::path de405 = testing_support::de405_path(testing_support::kDe405_1960_2060);
+  if (!fs::exists(de405)) GTEST_SKIP() << "DE405 file absent: " << de405;
+  TempDir dir;
+  place(dir, "tavastrm.ini", kRun / "tavastrm.ini");
+  place(dir, "MPCORB.DAT", kRun / "MPCORB.DAT");
+  fs::create_symlink(de405, dir / "JPLEPH.405");
+  const std::string answers =
+      "\n3\nplanet\njpl\nnplanet\n10\nmethod\nencke\nnpos\n19\nxjinc\n10800\n\n1\n99942\n"
+      "year\n2019\nmonth\n8\nnpos\n10\nxjinc\n7200\n\n1\n99942\nn\n";
+  const RunResult r = testing_support::run_program(TAV_BINARY, answers, dir.path());
+  EXPECT_EQ(r.err, "");
+  ASSERT_EQ(r.status, 0);
+  const std::string notice =
+      " DEL = 2 days is too long for this orbit.\r\n"
+      " On 2029 Apr 13 it passes 0.00026 AU from the Earth:\r\n"
+      " ENCKE needs DEL at most 0.0053 days there.\r\n"
+      " No listing is made: change DEL (or METHOD) and choose the elements again.\r\n"
+      " Here are your initialized ephemeris parameters:\r\n";
+  const std::size_t at = r.out.find(notice);
+  ASSERT_NE(at, std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("too long", at + notice.size()), std::string::npos);
+  const auto all = listings(r.out);
+  ASSERT_EQ(all.size(), 1u);
+  EXPECT_EQ(all[0].size(), 10u);
 }
 
 }  // namespace

@@ -1,0 +1,191 @@
+// The measurements behind the step bound of a close passage
+// (step_bound_test.cpp, PassageBoundSitsBelowTheStepOfOneArcsecond): an
+// orbit built to pass a body at a given distance and speed is listed by
+// COWELL or ENCKE at a row of steps and compared, line by line as seen
+// from the Earth, with the same method at a short reference step. Prints
+// the bound of the program for the listing and the worst line of each step;
+// the step at which the worst line reaches 1" is interpolated from them.
+//
+// The orbit: at the date `enc` the object is `d` AU from the body (a
+// PlanetIndex, ten bodies of DE405), moving at `v` km/s relative to it,
+// perpendicular to the line between them, so that this is its least
+// distance. The direction of the relative motion is the body's own
+// heliocentric motion turned by `theta` degrees, out of the body's orbital
+// plane by `phi`, and the offset turned by `psi` about it. The state is
+// carried by RKD to the epoch, `epoch` days from `enc`; the listing has
+// npos + 1 lines `spacing` days apart from `first` days from `enc`.
+//
+// Not part of the build. From the project folder, after a build in build/,
+// compile it with g++ -O2 -std=c++20, the include folders common, orbit,
+// planets, integrate and tav, and the libraries build/tav/libtavlib.a,
+// build/integrate/libintegrate.a, build/planets/libplanets.a,
+// build/orbit/liborbit.a and build/common/libcommon.a, in that order. Then
+//   passage_steps ../shared/data/de405/de405_1960-2060_le.bin 3 2462500.5
+//   2.5e-4 7.4 150 20 0 -1100 -650 100 80 ENCKE 0.00195 0.0029 0.0059 0.0082
+// (on one line) gives the first row of the test's table, for Apophis.
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "approaches.h"
+#include "astcon.h"
+#include "celem.h"
+#include "cowell.h"
+#include "de405_masses.h"
+#include "encke.h"
+#include "jplread.h"
+#include "kepler.h"
+#include "listing_sink.h"
+#include "plephx.h"
+#include "records.h"
+#include "rkd.h"
+#include "source.h"
+#include "step_bound.h"
+
+namespace {
+
+using Vec3 = std::array<double, 3>;
+
+// The listed places, each carried by two-body motion from the step within
+// one step of it, as the listing fills them.
+struct Places : ListingSink {
+  std::map<int, StateVector> entries;
+  void fill(const StateVector& s, JulianDate t, double del, std::int32_t& COUNT) override {
+    while (COUNT <= kGridSize && std::abs(t - POSNS.TJD(COUNT)) < del) {
+      KEPLER(s, t, entries[COUNT], POSNS.TJD(COUNT));
+      ++COUNT;
+    }
+  }
+  void save(const StateVector&, JulianDate, const Text<30>&) override {}
+};
+
+// The state carried by RKD steps from t0 to t1.
+void carry(StateVector& s, JulianDate t0, JulianDate t1) {
+  double h = 0;
+  START_RKD(s.x, s.y, s.z, t0, t1 > t0 ? 1.0 : -1.0, h);
+  for (JulianDate t = t0; t != t1;) {
+    if (std::fabs(h) > std::fabs(t1 - t)) h = t1 - t;
+    double next = 0;
+    RKD(s, t, t + h, next);
+    t += h;
+    h = next;
+  }
+}
+
+Vec3 cross(const Vec3& a, const Vec3& b) {
+  return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+Vec3 unit(const Vec3& a) {
+  const double n = std::hypot(a[0], a[1], a[2]);
+  return {a[0] / n, a[1] / n, a[2] / n};
+}
+
+// Seconds of arc between two places as seen from the Earth at t.
+double arcsec_from_earth(const StateVector& a, const StateVector& b, JulianDate t) {
+  BodyState e{};
+  PLEPHX(t, 3, 11, e);
+  const Vec3 u = {a.x - e[0], a.y - e[1], a.z - e[2]}, w = {b.x - e[0], b.y - e[1], b.z - e[2]};
+  const Vec3 c = cross(u, w);
+  return std::atan2(std::hypot(c[0], c[1], c[2]), u[0] * w[0] + u[1] * w[1] + u[2] * w[2]) *
+         ASTCON::RADDEG * 3600;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 16) {
+    std::fprintf(stderr,
+                 "usage: passage_steps de405-file body enc d v theta phi psi epoch first spacing "
+                 "npos COWELL|ENCKE reference-step step...\n");
+    return 2;
+  }
+  const int body = std::atoi(argv[2]);
+  const JulianDate enc = std::atof(argv[3]);
+  const double d = std::atof(argv[4]), v = std::atof(argv[5]) * 86400 / 149597870.691;
+  const double theta = std::atof(argv[6]) / ASTCON::RADDEG,
+               phi = std::atof(argv[7]) / ASTCON::RADDEG, psi = std::atof(argv[8]) / ASTCON::RADDEG;
+  const JulianDate epoch = enc + std::atof(argv[9]), first = enc + std::atof(argv[10]);
+  const double spacing = std::atof(argv[11]);
+  const int npos = std::atoi(argv[12]);
+  const std::string method = argv[13];
+  const double reference = std::atof(argv[14]);
+
+  reset_records();
+  reset_mean_elements();
+  reset_ephemeris_reader();
+  load_de405_masses(10);
+  JPLNAM.JPLFILE = argv[1];
+  PLNSRC.IMEAN = 0;
+  FILES.STFILE = "";
+  FILES.ENDFIL = "";
+  INTEG.METHOD = method;
+
+  BodyState b{};
+  PLEPHX(enc, body, 11, b);
+  const Vec3 P = {b[0], b[1], b[2]}, V = {b[3], b[4], b[5]};
+  const Vec3 e1 = unit(V), e2 = unit(cross(P, V)), e3 = cross(e2, e1);
+  Vec3 u{};
+  for (int i = 0; i < 3; ++i)
+    u[i] =
+        std::cos(theta) * e1[i] + std::sin(theta) * (std::cos(phi) * e3[i] + std::sin(phi) * e2[i]);
+  const Vec3 n0 = unit(cross(u, e2)), n1 = cross(u, n0);
+  const double k = ASTCON::GAUSSK;
+  StateVector s;
+  s.x = P[0] + d * (std::cos(psi) * n0[0] + std::sin(psi) * n1[0]);
+  s.y = P[1] + d * (std::cos(psi) * n0[1] + std::sin(psi) * n1[1]);
+  s.z = P[2] + d * (std::cos(psi) * n0[2] + std::sin(psi) * n1[2]);
+  s.vx = (V[0] + v * u[0]) / k;
+  s.vy = (V[1] + v * u[1]) / k;
+  s.vz = (V[2] + v * u[2]) / k;
+  carry(s, enc, epoch);
+
+  RUNPAR.NPOS = npos;
+  for (int i = 1; i <= npos + 1; ++i) POSNS.TJD(i) = first + spacing * (i - 1);
+  const JulianDate last = POSNS.TJD(npos + 1);
+  const bool cowell = method == "COWELL";
+  const FixedStepKind kind = cowell ? FixedStepKind::Cowell : FixedStepKind::Encke;
+  const StepBound sun = longest_fixed_step(kind, 10, s, epoch, first, last);
+  const FixedStepSpan span = fixed_step_span(epoch, first, last, sun.longest);
+  const std::vector<Passage> passages =
+      close_passages(s, epoch, span.from, span.to, cowell ? 2 : 1,
+                     [&](const Passage& p) { return passage_step(p) < sun.longest; });
+  const StepBound all = longest_fixed_step(kind, 10, s, epoch, first, last, passages);
+  std::printf("bound %.4g days (without passages %.4g)", all.longest, sun.longest);
+  if (all.limit == StepLimit::Passage)
+    std::printf(", set by body %d at %.5f AU", all.passage.body, all.passage.distance);
+  std::printf("\n");
+
+  const auto list = [&](double del) {
+    Places places;
+    RUNPAR.DEL = del;
+    const FixedStepMethod run =
+        cowell ? FixedStepMethod([](const StateVector& a, JulianDate ta, StateVector& z, double h,
+                                    std::int32_t np, JulianDate& tb,
+                                    ListingSink& l) { COWLS(a, ta, z, h, np, tb, l); })
+               : FixedStepMethod([](const StateVector& a, JulianDate ta, StateVector& z, double h,
+                                    std::int32_t np, JulianDate& tb,
+                                    ListingSink& l) { ENCKE(a, ta, z, h, np, tb, l); });
+    two_leg_run(run, s, epoch, first, places);
+    return places.entries;
+  };
+  const auto ref = list(reference);
+  for (int i = 15; i < argc; ++i) {
+    const double del = std::atof(argv[i]);
+    auto got = list(del);
+    double worst = 0;
+    int at = 0;
+    for (const auto& [line, place] : ref) {
+      const double x = arcsec_from_earth(place, got[line], POSNS.TJD(line));
+      if (x > worst) {
+        worst = x;
+        at = line;
+      }
+    }
+    std::printf("step %-9g worst %10.3f\" (line %d)\n", del, worst, at);
+    std::fflush(stdout);
+  }
+}
