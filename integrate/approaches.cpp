@@ -95,11 +95,6 @@ Relative relative(const StateVector& s, const Body& b) {
           {s.vx * k - b.v[0], s.vy * k - b.v[1], s.vz * k - b.v[2]}};
 }
 
-bool finite(const StateVector& s) {
-  return std::isfinite(s.x) && std::isfinite(s.y) && std::isfinite(s.z) && std::isfinite(s.vx) &&
-         std::isfinite(s.vy) && std::isfinite(s.vz);
-}
-
 class Scan {
  public:
   Scan(JulianDate from, JulianDate to, std::int32_t first,
@@ -126,7 +121,7 @@ class Scan {
       StateVector n = s;
       double proposal = 0;
       RKD(n, t, tb, proposal, force_);
-      if (!finite(n) || !std::isfinite(proposal)) return;
+      if (!is_finite(n) || !std::isfinite(proposal)) return;
       if (first_step && std::fabs(proposal) < kRetakeBelow * std::fabs(tb - t)) {
         h = proposal;
         continue;
@@ -186,7 +181,7 @@ class Scan {
       s = sa;
       double proposal = 0;
       if (next != ta) RKD(s, ta, next, proposal, force_);
-      if (!finite(s)) return;
+      if (!is_finite(s)) return;
       t = next;
     }
     Bodies b;
@@ -222,7 +217,7 @@ std::vector<Passage> close_passages(const StateVector& s0, JulianDate epoch, Jul
                                     JulianDate to, std::int32_t first,
                                     const std::function<bool(const Passage&)>& keep) {
   std::vector<Passage> out;
-  if (!finite(s0) || !(from <= to) || first > PERTRB.NPLANET) return out;
+  if (!is_finite(s0) || !(from <= to) || first > PERTRB.NPLANET) return out;
   Scan scan(from, to, first, keep, out);
   if (from < epoch) scan.run(s0, epoch, from);
   if (to > epoch) scan.run(s0, epoch, to);

@@ -36,7 +36,7 @@ struct Passage {
 //                     each approach to a body within the span, and the
 //                     object at every step within the span
 // Records read: PERTRB.NPLANET, PERTRB.MASS, PLNSRC.IMEAN; the JPL file
-//          (planet_state_if_covered)
+//          (perturbers_if_covered)
 // The integration ends early, with what it has found, where its step
 // collapses, its state is no longer a number, or after kApproachScanSteps
 // steps: the run itself meets the same orbit and stops there on its own.

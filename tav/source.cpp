@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "approaches.h"
@@ -66,38 +65,21 @@ std::string plain_number(double v, int digits, bool down) {
   return text(n);
 }
 
-// A perturbing body by its PlanetIndex, as a notice names it.
-std::string body_name(std::int32_t index) {
-  switch (index) {
-    case 1:
-      return "Mercury";
-    case 2:
-      return "Venus";
-    case 3:
-      return PERTRB.NPLANET < 10 ? "the Earth-Moon barycentre" : "the Earth";
-    case 4:
-      return "Mars";
-    case 5:
-      return "Jupiter";
-    case 6:
-      return "Saturn";
-    case 7:
-      return "Uranus";
-    case 8:
-      return "Neptune";
-    case 9:
-      return "Pluto";
-    default:
-      return "the Moon";
-  }
+// The body of a passage (a PlanetIndex) as the notice names it: its name in
+// the table of the major-planet listing, the third the Earth-Moon barycentre
+// unless the Moon is a body of its own, with "the" for the Earth and Moon.
+std::string passage_body(std::int32_t index) {
+  const BodyNumber body = index == 3 && PERTRB.NPLANET < 10 ? 13 : index;
+  const std::string name(body_name(body));
+  return body == 3 || body == 10 || body == 13 ? "the " + name : name;
 }
 
 // A date as "2029 Apr 13".
 std::string date_text(JulianDate t) {
   CalendarFields c;
   JTOC(t, c, 0);
-  const auto [month, day, year] = std::tuple{c.f[0], c.f[1], c.f[2]};
-  return std::to_string(year) + " " + std::string(month_text(month)) + " " + std::to_string(day);
+  return std::to_string(c.f[2]) + " " + std::string(month_text(c.f[0])) + " " +
+         std::to_string(c.f[1]);
 }
 
 // The longest DEL for COWELL or ENCKE: the orbit's passage nearest the Sun,
@@ -151,7 +133,7 @@ bool fixed_step_too_long(const StateVector& s0, JulianDate epoch, JulianDate JD0
     case StepLimit::Passage:
       say({del + "this orbit."});
       say({"On " + date_text(b.passage.t) + " it passes " +
-           plain_number(b.passage.distance, 2, false) + " AU from " + body_name(b.passage.body) +
+           plain_number(b.passage.distance, 2, false) + " AU from " + passage_body(b.passage.body) +
            ":"});
       say({needs + " there."});
       break;
