@@ -6,6 +6,8 @@
 #include <limits>
 #include <thread>
 
+#include "astcon.h"
+
 namespace {
 
 // Truncation toward zero in 64 bits, defined for any double (types.h).
@@ -144,6 +146,13 @@ void MYDATE(std::int32_t& year, std::int32_t& month, std::int32_t& day, double& 
   day = cf.f[1];
   year = cf.f[2];
   hour = static_cast<double>(cf.f[4]) / 60.0 + static_cast<double>(cf.f[3]) + cf.seconds / 3600.0;
+}
+
+std::string day_text(JulianDate jd) {
+  CalendarFields c;
+  JTOC(jd, c, 0);
+  return std::to_string(c.f[2]) + " " + std::string(month_text(c.f[0])) + " " +
+         std::to_string(c.f[1]);
 }
 
 JulianDate calendar_to_jd(std::int32_t year, std::int32_t month, std::int32_t day, double hour) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "types.h"
@@ -50,6 +51,10 @@ bool skipped_by_the_calendar(std::int32_t year, std::int32_t month, std::int32_t
 // What tav and kestle answer to such a day before they ask for it again.
 inline constexpr std::string_view kSkippedDaysMessage =
     "No such day: 1582 Oct 4 is followed by Oct 15, please re-enter";
+
+// A Julian date as the day it falls on, "2029 Apr 13" (the calendar of
+// JTOC's mode 0, as the listings date their lines).
+std::string day_text(JulianDate jd);
 
 // A second conversion with MYDATE's interface, by the method of Meeus.
 void MYDATEJR(std::int32_t& year, std::int32_t& month, std::int32_t& day, double& hour,

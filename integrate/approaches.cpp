@@ -73,7 +73,7 @@ AccelerationFn force_among(std::int32_t first) {
     p.count = b.count;
     for (std::int32_t i = 0; i < b.count; ++i) {
       const Body& q = b.body[static_cast<std::size_t>(i)];
-      p.body[static_cast<std::size_t>(i)] = {q.r[0], q.r[1], q.r[2], q.mass};
+      p.body[static_cast<std::size_t>(i)] = {q.r[0], q.r[1], q.r[2], q.mass, q.index};
     }
     acceleration_among(p, x, y, z, S, ax, ay, az, T);
   };

@@ -61,6 +61,7 @@ void RHS(double XR, double YR, double ZR, double DX, double DY, double DZ, doubl
     const double d3 = std::sqrt(d2 * d2 * d2);
     const double p2 = bx * bx + by * by + bz * bz;
     const double p3 = std::sqrt(p2 * p2 * p2);
+    if (within_body(b.index, d2)) impact_stop(b.index, T);
     if (d3 == 0.0 || p3 == 0.0) zero_distance_stop(T);
     const double C1 = SS * b.mass / d3;
     const double C2 = SS * b.mass / p3;

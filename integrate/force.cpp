@@ -2,8 +2,11 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 #include "astcon.h"
+#include "bodies.h"
+#include "calendar.h"
 #include "elements.h"
 #include "plephx.h"
 #include "records.h"
@@ -54,6 +57,7 @@ void acceleration_among(const Perturbers& bodies, double x, double y, double z, 
     const double D3 = std::sqrt(D2 * D2 * D2);
     const double P2 = px * px + py * py + pz * pz;
     const double P3 = std::sqrt(P2 * P2 * P2);
+    if (within_body(b.index, D2)) impact_stop(b.index, T);
     if (D3 == 0.0 || P3 == 0.0) zero_distance_stop(T);
     const double c1 = s2 * b.mass / D3;
     const double c2 = s2 * b.mass / P3;
@@ -72,6 +76,21 @@ void acceleration_among(const Perturbers& bodies, double x, double y, double z, 
   throw ProgramStop(StopKind::Integration);
 }
 
+bool within_body(std::int32_t index, double d2) {
+  if (index < 1 || index > 10) return false;
+  const double r = perturber_radius(index);
+  return d2 < r * r;
+}
+
+[[noreturn]] void impact_stop(std::int32_t index, JulianDate T) {
+  const std::string body = perturber_name(index, 10);
+  const long km = std::lround(perturber_radius(index) * kKmPerAu);
+  say({"The object strikes " + body + " on " + day_text(T) + ", JD", T});
+  say({"It is within its mean radius of " + std::to_string(km) +
+       " km. The integration cannot go on."});
+  throw ProgramStop(StopKind::Integration);
+}
+
 bool perturbers_at(std::int32_t first, JulianDate T, Perturbers& out) {
   out.count = 0;
   for (std::int32_t j = first; j <= PERTRB.NPLANET; ++j) {
@@ -79,7 +98,7 @@ bool perturbers_at(std::int32_t first, JulianDate T, Perturbers& out) {
     if (PLNSRC.IMEAN == 1) {
       StateVector p;
       ELEM2XV(PERTRB.PEL(j), T, 0, p);
-      b = {p.x, p.y, p.z, PERTRB.MASS(j)};
+      b = {p.x, p.y, p.z, PERTRB.MASS(j), j};
     } else {
       // Index 3 is the Earth-Moon barycentre unless the Moon is a body of
       // its own.
@@ -89,7 +108,7 @@ bool perturbers_at(std::int32_t first, JulianDate T, Perturbers& out) {
         out.count = 0;
         return false;
       }
-      b = {rrd[0], rrd[1], rrd[2], PERTRB.MASS(j)};
+      b = {rrd[0], rrd[1], rrd[2], PERTRB.MASS(j), j};
     }
     ++out.count;
   }

@@ -43,10 +43,11 @@ void DERIV(const std::array<double, 6>& Y, std::array<double, 6>& DY, JulianDate
            const AccelerationFn& force = FORCE);
 
 // One perturbing body at a date: heliocentric position (AU, equatorial
-// J2000) and mass (solar masses, its GM in Gaussian units).
+// J2000), mass (solar masses, its GM in Gaussian units) and PlanetIndex.
 struct Perturber {
   double x = 0, y = 0, z = 0;
   double mass = 0;
+  std::int32_t index = 0;  // 1 to 10; 0 for a body without a size
 };
 
 // The perturbing bodies of PlanetIndex `first` to PERTRB.NPLANET at T, in
@@ -64,8 +65,9 @@ bool perturbers_at(std::int32_t first, JulianDate T, Perturbers& out);
 
 // The acceleration of FORCE and FORCE1 among the given bodies: the Sun's
 // pull and each body's direct and indirect terms, S^2 times the acceleration
-// in Gaussian units at (x, y, z) AU. A zero distance to the Sun or a body
-// stops the run as zero_distance_stop says.
+// in Gaussian units at (x, y, z) AU. A zero distance to the Sun stops the
+// run as zero_distance_stop says, a position within a body's radius as
+// impact_stop says.
 void acceleration_among(const Perturbers& bodies, double x, double y, double z, double S,
                         double& ax, double& ay, double& az, JulianDate T);
 
@@ -74,6 +76,19 @@ void acceleration_among(const Perturbers& bodies, double x, double y, double z, 
 // ProgramStop, the program's own stop (exit status 5): a zero distance
 // would give not-a-number places.
 [[noreturn]] void zero_distance_stop(JulianDate T);
+
+// True when the squared distance d2 (AU^2) from the centre of the perturbing
+// body `index` (PlanetIndex; 0 never) lies within the body's mean radius
+// (planets/bodies.h): there the object strikes the body, whose pull the
+// point mass of the force model no longer gives.
+bool within_body(std::int32_t index, double d2);
+
+// Writes that the object strikes the perturbing body `index` (PlanetIndex)
+// on JD T, naming the body and the day, and that the integration cannot go
+// on (two lines), and throws ProgramStop, the program's own stop (exit
+// status 5). The third body is named the Earth also where it stands for the
+// Earth-Moon barycentre: its radius is the Earth's.
+[[noreturn]] void impact_stop(std::int32_t index, JulianDate T);
 
 // The Sun alone (no perturbing body): -S^2 r / |r|^3. For tests and for
 // callers that want the two-body field through the integrators' interface.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "astcon.h"
+#include "bodies.h"
 #include "elefile.h"
 #include "plephx.h"
 #include "positions.h"
@@ -15,21 +16,6 @@
 namespace {
 
 constexpr BodyNumber kSun = 11;
-
-// PLNAME: one name per BodyNumber 1 to 13.
-constexpr std::array<std::string_view, 13> kBodyNames = {"Mercury",
-                                                         "Venus",
-                                                         "Earth",
-                                                         "Mars",
-                                                         "Jupiter",
-                                                         "Saturn",
-                                                         "Uranus",
-                                                         "Neptune",
-                                                         "Pluto",
-                                                         "Moon",
-                                                         "Sun",
-                                                         "Solar System Barycenter",
-                                                         "Earth-Moon Barycenter"};
 
 // A body number typed at `prompt`, asked again with a message while it lies
 // outside the name table: any other number would name no body at all.
@@ -54,11 +40,6 @@ StateVector heliocentric_state(const BodyState& v) {
 }
 
 }  // namespace
-
-std::string_view body_name(BodyNumber body) {
-  if (body < 1 || body > 13) throw std::out_of_range("body name");
-  return kBodyNames[static_cast<std::size_t>(body - 1)];
-}
 
 std::int32_t MAJOR_PLANETS() {
   say({"The planets are numbered as follows:"});

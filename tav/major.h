@@ -6,16 +6,12 @@
 #include <cstdint>
 #include <string_view>
 
+#include "bodies.h"  // body_name, which the listing's object line takes
 #include "types.h"
 
 // Statuses of MAJOR_PLANETS.
 inline constexpr std::int32_t kMajorRefused = 1;  // mean planets: back to the parameter display
 inline constexpr std::int32_t kMajorFilled = 2;   // on to the listing
-
-// Name of a BodyNumber 1 to 13 as the listing's object line uses it
-// ("Mercury" ... "Moon", "Sun", "Solar System Barycenter",
-// "Earth-Moon Barycenter"); throws std::out_of_range for any other number.
-std::string_view body_name(BodyNumber body);
 
 // Given:   nothing (the answers come from the console)
 // Returned kMajorRefused or kMajorFilled

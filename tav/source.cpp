@@ -9,6 +9,7 @@
 
 #include "approaches.h"
 #include "astcon.h"
+#include "bodies.h"
 #include "calendar.h"
 #include "cowell.h"
 #include "de405_masses.h"
@@ -65,23 +66,6 @@ std::string plain_number(double v, int digits, bool down) {
   return text(n);
 }
 
-// The body of a passage (a PlanetIndex) as the notice names it: its name in
-// the table of the major-planet listing, the third the Earth-Moon barycentre
-// unless the Moon is a body of its own, with "the" for the Earth and Moon.
-std::string passage_body(std::int32_t index) {
-  const BodyNumber body = index == 3 && PERTRB.NPLANET < 10 ? 13 : index;
-  const std::string name(body_name(body));
-  return body == 3 || body == 10 || body == 13 ? "the " + name : name;
-}
-
-// A date as "2029 Apr 13".
-std::string date_text(JulianDate t) {
-  CalendarFields c;
-  JTOC(t, c, 0);
-  return std::to_string(c.f[2]) + " " + std::string(month_text(c.f[0])) + " " +
-         std::to_string(c.f[1]);
-}
-
 // The longest DEL for COWELL or ENCKE: the orbit's passage nearest the Sun,
 // the innermost body's pull, and the passages close to a body over the span
 // that a step up to `del` integrates, which only an integration shows.
@@ -132,9 +116,9 @@ bool fixed_step_too_long(const StateVector& s0, JulianDate epoch, JulianDate JD0
       break;
     case StepLimit::Passage:
       say({del + "this orbit."});
-      say({"On " + date_text(b.passage.t) + " it passes " +
-           plain_number(b.passage.distance, 2, false) + " AU from " + passage_body(b.passage.body) +
-           ":"});
+      say({"On " + day_text(b.passage.t) + " it passes " +
+           plain_number(b.passage.distance, 2, false) + " AU from " +
+           perturber_name(b.passage.body, PERTRB.NPLANET) + ":"});
       say({needs + " there."});
       break;
   }

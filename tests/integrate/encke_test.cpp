@@ -104,7 +104,7 @@ TEST(EnckeRhs, PlanetaryTermsAreThoseOfTheForceModelWithMercury) {
   }
 }
 
-TEST(EnckeRhs, ZeroDistancesStopTheRun) {
+TEST(EnckeRhs, ZeroDistancesAndImpactsStopTheRun) {
   sun_alone();
   load_de405_masses();
   PLNSRC.IMEAN = 1;
@@ -117,18 +117,23 @@ TEST(EnckeRhs, ZeroDistancesStopTheRun) {
   struct Case {
     const char* what;
     Vec3 R, D;
+    const char* says;
   };
+  const char* at_sun = "The object is at the Sun or at a perturbing body on JD";
+  const char* strikes = "The object strikes Jupiter on 2009 Jun 18, JD";
+  // 69,000 km from Jupiter's centre lies within its mean radius of 69,911.
+  const double inside = 69000 / 149597870.691;
   const Case cases[] = {
-      {"reference point at the Sun", {0, 0, 0}, {1, 0, 0}},
-      {"object at the Sun", {2.1, -1.3, 0.4}, {-2.1, 1.3, -0.4}},
-      {"object at Jupiter", {jupiter.x, jupiter.y, jupiter.z}, {0, 0, 0}},
+      {"reference point at the Sun", {0, 0, 0}, {1, 0, 0}, at_sun},
+      {"object at the Sun", {2.1, -1.3, 0.4}, {-2.1, 1.3, -0.4}, at_sun},
+      {"object at Jupiter", {jupiter.x, jupiter.y, jupiter.z}, {0, 0, 0}, strikes},
+      {"object within Jupiter", {jupiter.x, jupiter.y, jupiter.z}, {0, inside, 0}, strikes},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ConsoleScript con;
     EXPECT_EQ(testing_support::stop_kind([&] { rhs(c.R, c.D, 1, T); }), StopKind::Integration);
-    EXPECT_NE(con.output().find("The object is at the Sun or at a perturbing body on JD"),
-              std::string::npos);
+    EXPECT_NE(con.output().find(c.says), std::string::npos) << con.output();
   }
 }
 

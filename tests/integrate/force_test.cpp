@@ -208,7 +208,7 @@ TEST_F(ForceModel, DateOutsideTheFileFinishesTheEvaluationWithMeanPlanets) {
 
 // An object at the centre of the Sun or of a body has no acceleration; the
 // run stops with a message rather than list not-a-number.
-TEST_F(ForceModel, ZeroDistanceStops) {
+TEST_F(ForceModel, ZeroDistancesAndImpactsStop) {
   PLNSRC.IMEAN = 1;
   load_masses(8);
   CELEM(kDate);
@@ -219,9 +219,11 @@ TEST_F(ForceModel, ZeroDistanceStops) {
     Vec3 r;
     void (*f)(double, double, double, double, double&, double&, double&, JulianDate);
   };
-  for (const Case& c : {Case{"at the Sun, FORCE", {0, 0, 0}, FORCE},
-                        Case{"at the Sun, Sun alone", {0, 0, 0}, sun_only},
-                        Case{"at Jupiter, FORCE1", {jupiter.x, jupiter.y, jupiter.z}, FORCE1}}) {
+  for (const Case& c :
+       {Case{"at the Sun, FORCE", {0, 0, 0}, FORCE},
+        Case{"at the Sun, Sun alone", {0, 0, 0}, sun_only},
+        Case{"at Jupiter, FORCE1", {jupiter.x, jupiter.y, jupiter.z}, FORCE1},
+        Case{"within Jupiter, FORCE", {jupiter.x + 4e-4, jupiter.y, jupiter.z}, FORCE}}) {
     ConsoleScript console;
     EXPECT_EQ(testing_support::stop_kind([&] { call(c.f, c.r, 1.0, kDate); }),
               StopKind::Integration)
