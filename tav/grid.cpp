@@ -68,16 +68,6 @@ JulianDate listed_time(JulianDate JD0, double XJINC, std::int64_t I) {
   return (static_cast<double>(I - 1) * XJINC) / 24.0 + JD0;
 }
 
-bool listed_times_meet(JulianDate JD0, double XJINC, std::int32_t NPOS) {
-  const std::int32_t lines = std::min(NPOS, kGridSize - 1);
-  for (std::int32_t I = 1; I <= lines; ++I) {
-    const JulianDate next = listed_time(JD0, XJINC, I + 1);
-    if (!std::isfinite(next)) break;
-    if (listed_time(JD0, XJINC, I) == next) return true;
-  }
-  return false;
-}
-
 JulianDate build_listing_grid(const FirstDate& first, double ET, double XJINC, std::int32_t NPOS,
                               const Text<32>& FORM) {
   // Read in the calendar the listing prints its dates in, so that the first
