@@ -13,10 +13,10 @@
 // date `tjd` (Universal Time) whose calendar year is `year`: a polynomial in
 // Julian centuries from J2000.0 from 1900 to 2010, blended from 2010 into
 // the parabola 0.00325 (y - 1810)^2 - 15 with the weight (y - 2010) / 40,
-// the parabola alone from 2050. There y is the year and the part of it gone
-// at `tjd` since 1 January, 0 h (the calendar year exactly at that instant),
-// so that delta-T runs on without a step at each New Year and keeps the
-// value of the whole year at each 1 January, 0 h. Before 1900 the same
+// the parabola alone from 2050. There y is `year` plus the part of it gone
+// at `tjd` since its 1 January, 0 h (so `year` itself at that instant), so
+// that delta-T runs on without a step at each New Year and keeps the value
+// of the whole year at each 1 January, 0 h. Before 1900 the same
 // parabola in the year of `tjd` itself (Julian years from J2000.0), blended
 // into the polynomial over the ten years before 1900, alone before 1890.
 double delta_t(JulianDate tjd, std::int32_t year);
