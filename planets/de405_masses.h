@@ -19,8 +19,11 @@ inline constexpr std::array<double, 10> kDe405Mass = {
     1.660136795e-07, 2.44783834e-06,  3.040432643e-06, 3.227151445e-07, 0.0009547919384,
     0.0002858859807, 4.366244043e-05, 5.151389021e-05, 7.396449704e-09, 3.69430259e-08};
 
-// The Earth alone, for runs in which the Moon is a perturbing body of its own.
-inline constexpr double kDe405EarthMass = 3.00349617e-06;
+// The Earth alone, for runs in which the Moon is a perturbing body of its own:
+// the Earth-Moon barycentre of the table less the Moon, 3.040432643e-06 -
+// 3.69430259e-08, which DE405's own ratio of the Sun's mass to the Earth's,
+// 332946.050895, gives as 3.0034896e-06.
+inline constexpr double kDe405EarthMass = 3.003489617e-06;
 
 // The third mass for a run with `nplanet` perturbing bodies: the Earth alone
 // when the Moon (PlanetIndex 10) is one of them, that is for NPLANET 10;

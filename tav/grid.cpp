@@ -24,10 +24,25 @@ double delta_t_parabola(double y) {
 double delta_t(JulianDate tjd, std::int32_t year) {
   const double t = (tjd - 2451545.0) / 36525.0;  // Julian centuries from J2000.0
   const double d1 = 71.28 + t * (92.23 + t * (-160.22 + t * (-516.52 - 339.84 * t)));
-  if (year > 2010) {
-    const double d2 = delta_t_parabola(year);
-    const double w = std::min((year - 2010) / 40.0, 1.0);  // year > 2010: no overflow
-    return w * d2 + (1.0 - w) * d1;
+  if (year >= 2010) {
+    // From 2010 on the parabola is blended in over 40 years. Its year and
+    // the weight run with the time itself, the calendar year and the part
+    // of it (in years) gone since 1 January, 0 h, so that neither steps at
+    // a New Year (a whole year's weight and parabola stepped by 2.1 s at
+    // 2026, 6.0 s at 2050, 7.7 s at 3000 and 53 s at 9999). At each 1
+    // January, 0 h, the part is 0 and the value the whole year's, to the
+    // bit; a time that the calendar rounds up into the year from just
+    // before it gives a part just below 0, which joins as well. The years
+    // from 2010 on are Gregorian.
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    const double part = (tjd - calendar_to_jd(year, 1, 1, 0.0)) / (leap ? 366.0 : 365.0);
+    const double y = static_cast<double>(year) + part;
+    if (y > 2010.0) {
+      const double d2 = delta_t_parabola(y);
+      const double w = std::min((y - 2010.0) / 40.0, 1.0);
+      return w * d2 + (1.0 - w) * d1;
+    }
+    return d1;
   }
   // The polynomial is fitted to the years near 2000 and runs away before
   // 1900 (-405 s in 1850, -28.5 days in 1000, where some 1,600 s were
@@ -51,16 +66,6 @@ JulianDate first_listed_jd(const FirstDate& first, double ET) {
 
 JulianDate listed_time(JulianDate JD0, double XJINC, std::int64_t I) {
   return (static_cast<double>(I - 1) * XJINC) / 24.0 + JD0;
-}
-
-bool listed_times_meet(JulianDate JD0, double XJINC, std::int32_t NPOS) {
-  const std::int32_t lines = std::min(NPOS, kGridSize - 1);
-  for (std::int32_t I = 1; I <= lines; ++I) {
-    const JulianDate next = listed_time(JD0, XJINC, I + 1);
-    if (!std::isfinite(next)) break;
-    if (listed_time(JD0, XJINC, I) == next) return true;
-  }
-  return false;
 }
 
 JulianDate build_listing_grid(const FirstDate& first, double ET, double XJINC, std::int32_t NPOS,

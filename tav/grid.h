@@ -11,11 +11,14 @@
 
 // Delta-T (dynamical time minus Universal Time) in seconds at the Julian
 // date `tjd` (Universal Time) whose calendar year is `year`: a polynomial in
-// Julian centuries from J2000.0 from 1900 to 2010, blended year by year into
-// the parabola 0.00325 (year - 1810)^2 - 15 from 2011 on, the parabola alone
-// from 2050. Before 1900 the same parabola in the year of `tjd` itself
-// (Julian years from J2000.0), blended into the polynomial over the ten
-// years before 1900, alone before 1890.
+// Julian centuries from J2000.0 from 1900 to 2010, blended from 2010 into
+// the parabola 0.00325 (y - 1810)^2 - 15 with the weight (y - 2010) / 40,
+// the parabola alone from 2050. There y is `year` plus the part of it gone
+// at `tjd` since its 1 January, 0 h (so `year` itself at that instant), so
+// that delta-T runs on without a step at each New Year and keeps the value
+// of the whole year at each 1 January, 0 h. Before 1900 the same
+// parabola in the year of `tjd` itself (Julian years from J2000.0), blended
+// into the polynomial over the ten years before 1900, alone before 1890.
 double delta_t(JulianDate tjd, std::int32_t year);
 
 // The first listed time as a Julian date, without delta-T: the date and the
@@ -27,14 +30,21 @@ JulianDate first_listed_jd(const FirstDate& first, double ET);
 // works it out: JD0 + (I-1) XJINC / 24, `XJINC` in hours.
 JulianDate listed_time(JulianDate JD0, double XJINC, std::int64_t I);
 
-// True when two neighbouring listed times of a listing of NPOS lines (at
-// most 499) from JD0 fall on the same Julian date: an interval of `XJINC`
-// hours below about half a unit in the last place of the date (5.6e-9
-// hours for dates of today) is lost when added to it. Each line takes its
-// light time from the change to the next listed time, which such a line
-// does not have. Listed times that are no longer finite numbers end the
-// comparison (the grid ends before them).
-bool listed_times_meet(JulianDate JD0, double XJINC, std::int32_t NPOS);
+// The shortest interval between listed times that a listing takes, in
+// hours (0.036 s). Each line takes its light time from the change of its
+// place to the next listed time, divided by the interval. The listed times
+// are Julian dates, held to a unit in the last place of 4.7e-10 day (40
+// microseconds) for dates of today and 9.3e-10 day in 9999, so the time
+// that parts two lines is the interval only to about a unit: over 1e-5
+// hours to 0.1% (0.2% in 9999) of the light-time step (some 20" for Ceres,
+// about the object's speed across the line of sight over that of light),
+// below the printed digits. Shorter intervals lose the light time: Ceres is
+// 0.16" off at 1e-6 hours, 3.5" at 3e-8 hours; at 5.6e-9 hours two listed
+// times of today meet.
+inline constexpr double kShortestIntervalHours = 1e-5;
+// The same in days, for the MPC form, written so that it is the double
+// nearest 0.036 s, as a typed 4.1666666666666667e-7 reads.
+inline constexpr double kShortestIntervalDays = 1.0 / 2400000.0;
 
 // The years of the dates that a listing prints: its lines give the year in
 // four columns, and a first listed date is read in the calendar from the

@@ -411,12 +411,12 @@ int failed_run_test(const EphemState& s) {
     say({"XJINC variable must not be 0, please re-enter"});
     return P_XJINC;
   }
-  // Nor is there one when the interval is lost in the Julian date of a
-  // listed time (in hours here, as the grid takes it; the MPC form's days
-  // are made hours once the tests pass).
-  const double hours = is_mpc(s) ? RUNPAR.XJINC * 24.0 : RUNPAR.XJINC;
-  if (listed_times_meet(first_listed_jd(s), hours, RUNPAR.NPOS)) {
-    say({"XJINC variable too small to separate the listed times, please re-enter"});
+  // Nor is there one that holds when the interval is lost in the last
+  // digits of the listed Julian dates (grid.h): the MPC form takes XJINC in
+  // days, made hours once the tests pass.
+  const double shortest = is_mpc(s) ? kShortestIntervalDays : kShortestIntervalHours;
+  if (std::fabs(RUNPAR.XJINC) < shortest) {
+    say({"XJINC variable too small for the light time, at least 0.036 s, please re-enter"});
     return P_XJINC;
   }
   // The fixed-step methods fill the listed times in the order of their

@@ -176,7 +176,7 @@ TEST(StepBound, InnermostBodyLimitsTheStepFarFromTheSun) {
 TEST(StepBound, PassagesWithinTheSpanBoundTheStep) {
   const StateVector ceres = ceres_state();
   const JulianDate t0 = kCeresEpoch, last = t0 + 730;
-  const double earth = 3.00349617e-06;
+  const double earth = 3.003489617e-06;
   const double kms = 86400 / 149597870.691;  // km/s in AU/day
   struct Case {
     const char* what;
@@ -222,7 +222,7 @@ TEST(StepBound, PassagesWithinTheSpanBoundTheStep) {
 // its own (measured with tests/integrate/tools/passage_steps.cpp).
 TEST(StepBound, PassageBoundSitsBelowTheStepOfOneArcsecond) {
   const double kms = 86400 / 149597870.691;
-  const double earth = 3.00349617e-06, moon = 3.69430259e-08, mars = 3.227151445e-07,
+  const double earth = 3.003489617e-06, moon = 3.69430259e-08, mars = 3.227151445e-07,
                venus = 2.44783834e-06, jupiter = 0.0009547919384;
   struct Case {
     const char* what;

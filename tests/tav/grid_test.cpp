@@ -18,29 +18,67 @@ constexpr JulianDate kJ2000 = 2451545.0;
 constexpr JulianDate k2025Jan1 = 2460676.5;  // 0 h
 
 // Delta-T in seconds: the polynomial up to 2010, the blend with weight
-// (year - 2010) / 40 from 2011, the parabola 0.00325 (y - 1810)^2 - 15 alone
-// from 2050. Values worked out by hand.
+// (y - 2010) / 40 from 2010, the parabola 0.00325 (y - 1810)^2 - 15 alone
+// from 2050, y the year and the part of it gone since 1 January, 0 h.
+// Values worked out apart from the code (the rule evaluated by hand and in
+// Python).
 TEST(DeltaT, PolynomialBlendAndParabola) {
   struct Case {
+    const char* when;
     JulianDate tjd;
     std::int32_t year;
     double seconds;
   };
   const Case cases[] = {
-      {kJ2000, 2000, 71.28},  // t = 0
-      // 2030 January 1, t = 0.3: polynomial 67.830456, parabola 142.3, weight 0.5
-      {2462502.5, 2030, 0.5 * 142.3 + 0.5 * 67.830456},
-      // 2011 January 1, 6 h, t = 0.11: polynomial 78.7493939056, parabola
-      // 116.30325, weight 1/40
-      {2455562.75, 2011, (116.30325 + 39.0 * 78.7493939056) / 40.0},
-      {2469807.5, 2050, 172.2},      // 2050 January 1
-      {2470171.5, 2050, 172.2},      // 2050 December 31: the same within the year
-      {2470172.5, 2051, 173.76325},  // 2051 January 1
-      {2488069.5, 2100, 258.325},    // weight stays 1
+      {"2000 January 1, 12 h", kJ2000, 2000, 71.28},  // t = 0
+      // t = 0.3: polynomial 67.830456, parabola 142.3, weight 0.5
+      {"2030 January 1", 2462502.5, 2030, 0.5 * 142.3 + 0.5 * 67.830456},
+      // y = 2030.5, t = 0.30499657768651606: polynomial 66.91044374696831,
+      // parabola 143.0158125, weight 20.5 / 40
+      {"2030 July 2, 12 h", 2462685.0, 2030,
+       (20.5 * 143.0158125 + 19.5 * 66.91044374696831) / 40.0},
+      // y = 2010.5, t = 0.10499657768651609: polynomial 78.55834362633595,
+      // parabola 115.6508125, weight 0.5 / 40
+      {"2010 July 2, 12 h", 2455380.0, 2010, (0.5 * 115.6508125 + 39.5 * 78.55834362633595) / 40.0},
+      {"2050 January 1", 2469807.5, 2050, 172.2},
+      // y = 2050 + 364/365
+      {"2050 December 31", 2470171.5, 2050, 0.00325 * std::pow(240.0 + 364.0 / 365.0, 2) - 15.0},
+      {"2051 January 1", 2470172.5, 2051, 173.76325},
+      {"2100 January 1", 2488069.5, 2100, 258.325},  // weight stays 1
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.year);
+    SCOPED_TRACE(c.when);
     EXPECT_NEAR(delta_t(c.tjd, c.year), c.seconds, 1e-9);
+  }
+}
+
+// At each New Year from 2010 on delta-T runs on: a minute before 1 January,
+// 0 h, it lies within a millisecond of its value then (it changes by at
+// most 1e-4 s a minute, 53 s a year near 9999), where a blend by whole years
+// stepped by seconds (2.1 s at 2026, 6.0 s at 2050, 53 s at 9999). At 1
+// January, 0 h, it is the whole year's value, to the bit (written here as
+// that rule gives it). Among the New Years are those after a leap year
+// (2029) and after a century year that is not one (2101); the year 10000
+// lies beyond the listing, but the last minutes of 9999 run to its value.
+TEST(DeltaT, FromTwentyTenNoStepAtNewYear) {
+  const auto whole_year = [](JulianDate tjd, std::int32_t year) {
+    const double t = (tjd - 2451545.0) / 36525.0;
+    const double d1 = 71.28 + t * (92.23 + t * (-160.22 + t * (-516.52 - 339.84 * t)));
+    if (year <= 2010) return d1;
+    const double d2 = 0.00325 * (year - 1810.0) * (year - 1810.0) - 15.0;
+    const double w = std::min((year - 2010) / 40.0, 1.0);
+    return w * d2 + (1.0 - w) * d1;
+  };
+  for (const std::int32_t year : {2010, 2011, 2026, 2029, 2050, 2101, 3000, 9999, 10000}) {
+    SCOPED_TRACE(year);
+    const JulianDate new_year = calendar_to_jd(year, 1, 1, 0.0);
+    EXPECT_EQ(delta_t(new_year, year), whole_year(new_year, year));
+    std::int32_t y = 0, month = 0, day = 0;
+    double hour = 0;
+    JulianDate before = new_year - 1.0 / 1440.0;
+    MYDATE(y, month, day, hour, before, 0);
+    ASSERT_EQ(y, year - 1);
+    EXPECT_NEAR(delta_t(before, y), delta_t(new_year, year), 1e-3);
   }
 }
 
@@ -65,14 +103,14 @@ TEST(DeltaT, BeforeNineteenHundredNearThePublishedValues) {
 
 // From 1900 to 2010 delta-T is the polynomial, to the bit (written here as
 // the rule gives it), from 1899 December 31, 12 h, the start of 1900 in
-// Julian years from J2000.0, on.
+// Julian years from J2000.0, to 2010 January 1, 0 h.
 TEST(DeltaT, FromNineteenHundredThePolynomialToTheBit) {
   const auto polynomial = [](JulianDate tjd) {
     const double t = (tjd - 2451545.0) / 36525.0;
     return 71.28 + t * (92.23 + t * (-160.22 + t * (-516.52 - 339.84 * t)));
   };
   const JulianDate from = calendar_to_jd(1899, 12, 31, 12.0);
-  const JulianDate to = calendar_to_jd(2011, 1, 1, 0.0);
+  const JulianDate to = calendar_to_jd(2010, 1, 1, 0.0);
   int days = 0;
   for (JulianDate tjd = from; tjd < to; tjd += 0.37, ++days) {
     std::int32_t year = 0, month = 0, day = 0;
@@ -157,8 +195,25 @@ TEST_F(ListingGrid, UniversalTimeFormsAddDeltaTButKeepTheirDates) {
     expect_date(1, 2000, 1, 1, 12.0);
     expect_date(2, 2000, 1, 2, 12.0);
   }
-  const JulianDate JD0 = build_listing_grid({2050, 6, 1}, 0.0, 24.0, 0, form("MPC"));
+  const JulianDate JD0 = build_listing_grid({2050, 1, 1}, 0.0, 24.0, 0, form("MPC"));
   EXPECT_NEAR((POSNS.TJD(1) - JD0) / kSecond, 172.2, 1e-4);
+}
+
+// Lines a minute apart across a New Year lie a minute apart on the
+// dynamical scale too, within the rounding of the dates (some 40
+// microseconds) and delta-T's change over the minute (below 1e-4 s): no
+// line is placed seconds later than the one before it (2.1 s at 2026,
+// 6.0 s at 2050, 53 s at 9999, blended by whole years), which showed as
+// 0.4 s of right ascension in a minute for an object 0.004 AU away.
+TEST_F(ListingGrid, UniversalTimeRunsOnAcrossNewYear) {
+  for (const std::int32_t year : {2025, 2049, 9998}) {
+    SCOPED_TRACE(year);
+    build_listing_grid({year, 12, 31}, 23.95, 1.0 / 60.0, 6, form("ASTRM"));
+    EXPECT_EQ(DATES.IYR(1), year);
+    EXPECT_EQ(DATES.IYR(7), year + 1);
+    for (int I = 1; I <= 6; ++I)
+      EXPECT_NEAR((POSNS.TJD(I + 1) - POSNS.TJD(I)) / kSecond, 60.0, 1e-3) << I;
+  }
 }
 
 TEST_F(ListingGrid, NegativeIntervalRunsBackwards) {

@@ -306,7 +306,7 @@ TEST(ElementSource, AnswersToTheSourceQuestion) {
 
 TEST(ElementSource, ThirdMassFollowsNplanet) {
   reset_records();
-  for (auto [nplanet, mass] : {std::pair{10, 3.00349617e-06}, std::pair{9, 3.040432643e-06},
+  for (auto [nplanet, mass] : {std::pair{10, 3.003489617e-06}, std::pair{9, 3.040432643e-06},
                                std::pair{1, 3.040432643e-06}}) {
     PERTRB.NPLANET = nplanet;
     set_third_mass();

@@ -298,7 +298,6 @@ TEST_F(Params, MethodStepsAndCentreAreTested) {
   // A step moves the Julian date of the first listed time on when it is
   // above half a unit in its last place: 2^-32 day (2.3e-10) for a date of
   // 2025 (JD 2460676.5), 2^-31 day (4.7e-10) for one of 9999 (JD 5.4e6).
-  const double kUnitOfDate = std::ldexp(24.0, -31);  // hours
   const Case cases[] = {
       {"KEPLER with DEL 0", "KEPLER", 24.0, 0.0, 3, 0},
       {"RKD with a negative DEL", "RKD", 24.0, -1.0, 3, 0},
@@ -322,16 +321,21 @@ TEST_F(Params, MethodStepsAndCentreAreTested) {
       {"method blank", "", 24.0, 2.0, 3, 19},
       {"backward listing", "KEPLER", -24.0, 0.0, 3, 0},
       {"no interval", "KEPLER", 0.0, 0.0, 3, 6},
-      // The lines take their light time from the next listed time, which
-      // must lie on another Julian date: a unit in the last place of the
-      // date is 2^-31 day in 2025. Half of it is lost in the sum, three
-      // quarters put lines 3 and 4 on one date (0, 1, 2 and 2 units on).
+      // The lines take their light time from the change of place to the
+      // next listed time over XJINC, which the dates hold only to a unit in
+      // their last place (2^-31 day, 1.1e-8 hours, in 2025): an interval
+      // below 1e-5 hours, either way, is refused. At 1e-12 hours the listed
+      // times meet; a unit of the date apart they do not, but the light
+      // time is lost (3e-8 hours put Ceres 3.5" off).
       {"an interval of 1e-12 hours", "KEPLER", 1e-12, 0.0, 3, 6},
       {"an interval of -1e-12 hours", "RKD", -1e-12, 0.0, 3, 6},
-      {"half a unit of the date", "KEPLER", 0.5 * kUnitOfDate, 0.0, 3, 6},
-      {"three quarters of a unit", "KEPLER", 0.75 * kUnitOfDate, 0.0, 3, 6},
-      {"a unit of the date", "KEPLER", kUnitOfDate, 0.0, 3, 0},
-      {"a unit of the date backwards", "RKD", -kUnitOfDate, 0.0, 3, 0},
+      {"a unit of the date", "KEPLER", std::ldexp(24.0, -31), 0.0, 3, 6},
+      {"3e-8 hours", "KEPLER", 3e-8, 0.0, 3, 6},
+      {"just below 1e-5 hours", "KEPLER", 9.99e-6, 0.0, 3, 6},
+      {"1e-5 hours", "KEPLER", 1e-5, 0.0, 3, 0},
+      {"1e-5 hours backwards", "RKD", -1e-5, 0.0, 3, 0},
+      {"just below 1e-5 hours backwards", "RKD", -9.99e-6, 0.0, 3, 6},
+      {"1e-5 hours in 9999", "KEPLER", 1e-5, 0.0, 3, 0, 9999.0},
       {"a tiny interval before DEL", "COWELL", 1e-12, 0.0, 3, 6},
       {"method before the interval", "kepler", 0.0, 0.0, 3, 19},
       {"interval before DEL", "ENCKE", 0.0, 0.0, 3, 6},
@@ -388,7 +392,7 @@ TEST_F(Params, RefusalsOfValuesThatCannotBeCarriedNameTheValue) {
   RUNPAR.XJINC = 1e-12;
   ASSERT_EQ(failed_run_test(s), 6);
   EXPECT_EQ(output(),
-            " XJINC variable too small to separate the listed times, please re-enter\r\n");
+            " XJINC variable too small for the light time, at least 0.036 s, please re-enter\r\n");
 
   answer("");
   RUNPAR.XJINC = 24.0;
@@ -416,14 +420,28 @@ TEST_F(Params, StepTestTakesTheFirstListedTimeOfTheForm) {
   EXPECT_EQ(failed_run_test(s), 0);
 }
 
-// The interval test takes the MPC form's XJINC in days: 1e-9 day is two
-// units in the last place of a date of 2025, 1e-9 hour a tenth of one.
+// The interval test takes the MPC form's XJINC in days: the shortest is
+// 0.036 s, 1e-5 / 24 day (4.1666666666666667e-7 as typed), while 1e-5 in
+// days is 0.86 s.
 TEST_F(Params, IntervalTestTakesTheMpcFormsDays) {
   INTEG.METHOD = "KEPLER";
-  RUNPAR.XJINC = 1e-9;
-  EXPECT_EQ(failed_run_test(s), 6);
-  s.FORM = "MPC";
-  EXPECT_EQ(failed_run_test(s), 0);
+  const struct {
+    const char* form;
+    double xjinc;
+    int ask;
+  } cases[] = {{"ASTRM", 1e-5, 0},
+               {"ASTRM", 4.2e-7, 6},
+               {"MPC", 1e-5, 0},
+               {"MPC", 4.17e-7, 0},
+               {"MPC", 4.1e-7, 6},
+               {"MPC", -4.2e-7, 0},
+               {"MPC", 4.1666666666666667e-7, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.form << " " << c.xjinc);
+    s.FORM = c.form;
+    RUNPAR.XJINC = c.xjinc;
+    EXPECT_EQ(failed_run_test(s), c.ask);
+  }
 }
 
 }  // namespace

@@ -116,10 +116,16 @@ const std::vector<Dialogue> kDialogues = {
      "\nencke\n\n24\n\n0\n\n2\nmethod\nkepler\n\n\neros.ele\n"
      "y\n\nplanet\njpl\n\nde405.bin\nplanet\nmean\n\n\neros.ele\nn\n"},
     // An interval so small that the listed times fall on one Julian date
-    // (shown as 0.00), refused as 0 is, then a day.
+    // (shown as 0.00), refused as too short for the light time, then a day.
     {"tiny_interval",
      {{"tavastrm.ini", kRun / "tavastrm.ini"}, {"eros.ele", kEros}},
      "\n3\nxjinc\n1e-12\n\n24\n\n3\neros.ele\nn\n"},
+    // An MPC listing whose initialization file gives an interval too short
+    // for the light time (4e-7 day, shown as 0.00000), refused when the
+    // display is left, then 4.2e-7 day, which passes.
+    {"short_interval_from_file",
+     {{"short_interval.ini", kFixtures / "short_interval.ini"}, {"eros.ele", kEros}},
+     "\n \nshort_interval.ini\n\n4.2e-7\n\n3\neros.ele\nn\n"},
     // A latitude beyond the south pole, refused, then one that is not.
     {"latitude_beyond_pole",
      {{"tavshort.ini", kRun / "tavshort.ini"}, {"eros.ele", kEros}},

@@ -114,9 +114,12 @@ def julian_date(y, m, d, h):
 def delta_t(jd_ut, year):
     t = (jd_ut - 2451545.0) / 36525.0
     d1 = 71.28 + t * (92.23 + t * (-160.22 + t * (-516.52 - 339.84 * t)))
-    d2 = 0.00325 * (year - 1810) ** 2 - 15.0
-    if year > 2010:
-        w = min((year - 2010) / 40.0, 1.0)
+    # From 2010 on, the year and the part of it gone since 1 January, 0 h.
+    start = julian_date(year, 1, 1, 0.0)
+    y = year + (jd_ut - start) / (julian_date(year + 1, 1, 1, 0.0) - start)
+    if y > 2010:
+        d2 = 0.00325 * (y - 1810) ** 2 - 15.0
+        w = min((y - 2010) / 40.0, 1.0)
         return w * d2 + (1 - w) * d1
     return d1
 
