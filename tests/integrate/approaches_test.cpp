@@ -83,12 +83,18 @@ TEST_F(Lookahead, FindsApophisPassingTheEarthIn2029) {
   EXPECT_GT(q->distance * kKm, p->distance * kKm + 5000);
   EXPECT_EQ(nearest(cowell, 1), nullptr);
 
-  // Only the passages asked for are kept.
+  // Only the passages asked for are kept, and the date before each, whose
+  // stretch leads to it.
   const std::vector<Passage> close =
       close_passages(apophis(), kApophisEpoch, k2025, k2049, 1,
                      [](const Passage& x) { return x.distance < 0.001; });
   ASSERT_FALSE(close.empty());
-  for (const Passage& x : close) EXPECT_LT(x.distance, 0.001);
+  for (const Passage& x : close) {
+    if (x.distance < 0.001) continue;
+    EXPECT_TRUE(std::any_of(close.begin(), close.end(), [&](const Passage& y) {
+      return y.body == x.body && std::fabs(y.t - (x.t + x.reach)) < 1e-9 && y.distance < 0.001;
+    })) << x.t;
+  }
   EXPECT_EQ(nearest(close, 3)->distance, p->distance);
 
   EXPECT_EQ(con.output(), "");

@@ -31,7 +31,6 @@
 #include <string>
 #include <vector>
 
-#include "approaches.h"
 #include "astcon.h"
 #include "celem.h"
 #include "cowell.h"
@@ -149,11 +148,7 @@ int main(int argc, char** argv) {
   const bool cowell = method == "COWELL";
   const FixedStepKind kind = cowell ? FixedStepKind::Cowell : FixedStepKind::Encke;
   const StepBound sun = longest_fixed_step(kind, 10, s, epoch, first, last);
-  const FixedStepSpan span = fixed_step_span(epoch, first, last, sun.longest);
-  const std::vector<Passage> passages =
-      close_passages(s, epoch, span.from, span.to, cowell ? 2 : 1,
-                     [&](const Passage& p) { return passage_step(p) < sun.longest; });
-  const StepBound all = longest_fixed_step(kind, 10, s, epoch, first, last, passages);
+  const StepBound all = fixed_step_bound(kind, 10, s, epoch, first, last);
   std::printf("bound %.4g days (without passages %.4g)", all.longest, sun.longest);
   if (all.limit == StepLimit::Passage)
     std::printf(", set by body %d at %.5f AU", all.passage.body, all.passage.distance);
