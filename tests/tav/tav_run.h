@@ -4,6 +4,7 @@
 // copy of an input put into a run's folder.
 #pragma once
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -66,6 +67,50 @@ inline std::vector<std::vector<Place>> listings(const std::string& out) {
     all.back().push_back(p);
   }
   return all;
+}
+
+// An ASTRM data line's place: right ascension in seconds of time and
+// declination in seconds of arc. astrm_listings() gives the data lines of
+// each ASTRM listing of a console transcript, in order.
+struct AstrmPlace {
+  std::string date;
+  double ra_s = 0, dec_arcsec = 0;
+};
+
+inline std::vector<std::vector<AstrmPlace>> astrm_listings(const std::string& out) {
+  std::vector<std::vector<AstrmPlace>> all;
+  std::istringstream in(out);
+  std::string line;
+  bool in_listing = false;
+  const auto number = [&line](std::size_t at, std::size_t n) {
+    return std::atof(line.substr(at, n).c_str());
+  };
+  while (std::getline(in, line)) {
+    if (line.rfind("    ----", 0) == 0) {
+      all.emplace_back();
+      in_listing = true;
+      continue;
+    }
+    if (!in_listing) continue;
+    if (line.size() < 52 || line[5] != '-' || line[24] != 'h' || line[35] != 's') {
+      in_listing = false;
+      continue;
+    }
+    AstrmPlace p;
+    p.date = line.substr(1, 11);
+    p.ra_s = number(22, 2) * 3600 + number(26, 2) * 60 + number(30, 5);
+    const double dec = number(39, 2) * 3600 + number(43, 2) * 60 + number(47, 4);
+    p.dec_arcsec = line[38] == '-' ? -dec : dec;
+    all.back().push_back(p);
+  }
+  return all;
+}
+
+// Seconds of arc between two ASTRM places (right ascension across 0 h).
+inline double arcsec_apart(const AstrmPlace& a, const AstrmPlace& b) {
+  const double ra = std::remainder(a.ra_s - b.ra_s, 86400.0) * 15;
+  const double cos_dec = std::cos(a.dec_arcsec / 3600 * 3.14159265358979323846 / 180);
+  return std::hypot(ra * cos_dec, a.dec_arcsec - b.dec_arcsec);
 }
 
 }  // namespace tav_run
