@@ -35,31 +35,14 @@
 #include "plephx.h"
 #include "records.h"
 #include "rkd.h"
+#include "tool_support.h"
 
 namespace {
 
-using Vec3 = std::array<double, 3>;
-
-void carry(StateVector& s, JulianDate t0, JulianDate t1) {
-  if (t0 == t1) return;
-  double h = 0;
-  START_RKD(s.x, s.y, s.z, t0, t1 > t0 ? 1.0 : -1.0, h);
-  for (JulianDate t = t0; t != t1;) {
-    if (std::fabs(h) > std::fabs(t1 - t)) h = t1 - t;
-    double next = 0;
-    RKD(s, t, t + h, next);
-    t += h;
-    h = next;
-  }
-}
-
-Vec3 cross(const Vec3& a, const Vec3& b) {
-  return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-}
-Vec3 unit(const Vec3& a) {
-  const double n = std::hypot(a[0], a[1], a[2]);
-  return {a[0] / n, a[1] / n, a[2] / n};
-}
+using tool_support::carry;
+using tool_support::cross;
+using tool_support::unit;
+using tool_support::Vec3;
 
 }  // namespace
 
@@ -121,6 +104,6 @@ int main(int argc, char** argv) {
   ElementSet el;
   XV2ELEM(s, epoch, el);
   const double deg = ASTCON::RADDEG;
-  std::printf("epoch %.17g\ntp %.17g\nperi %.17g\nnode %.17g\nincl %.17g\ne %.17g\nq %.17g\n", epoch,
-              el.tp, el.peri * deg, el.node * deg, el.i * deg, el.e, el.aq);
+  std::printf("epoch %.17g\ntp %.17g\nperi %.17g\nnode %.17g\nincl %.17g\ne %.17g\nq %.17g\n",
+              epoch, el.tp, el.peri * deg, el.node * deg, el.i * deg, el.e, el.aq);
 }
