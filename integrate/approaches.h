@@ -91,7 +91,8 @@ std::vector<Passage> close_passages(const StateVector& s0, JulianDate epoch, Jul
                                     const std::function<bool(const Passage&)>& keep);
 
 // The steps that one look ahead takes at most in each direction from the
-// epoch: some half a second with ten bodies from the JPL file. An orbit
+// epoch: some half a second with ten bodies from the JPL file, two with
+// mean planets. An orbit
 // that needs more (one that passes within a few thousandths of an AU of the
 // Sun many times) is taken from its two-body orbit beyond (step_bound.h).
 inline constexpr std::int64_t kApproachScanSteps = 50'000;

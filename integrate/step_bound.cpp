@@ -147,6 +147,9 @@ Nearest nearest_the_sun(const StateVector& s0, const Conic& c, JulianDate epoch,
   if (span.from < ahead.from)
     take(conic_nearest(s0, c, epoch, span.from, std::min(span.to, ahead.from)));
   if (span.to > ahead.to) take(conic_nearest(s0, c, epoch, std::max(span.from, ahead.to), span.to));
+  // No date of the look ahead within the span (none of its own): the
+  // two-body orbit.
+  if (!(best.v > 0)) return conic_nearest(s0, c, epoch, span.from, span.to);
   return best;
 }
 
