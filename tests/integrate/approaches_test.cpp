@@ -178,7 +178,7 @@ TEST_F(Lookahead, NothingToFollow) {
 // The Sun's part of the bound takes the orbit that the look ahead
 // integrates, not the two-body orbit through the epoch's state, which a
 // passage of Jupiter changes:
-// - Q01 (elements of an issue, epoch 2025 June 24), listed from 2025
+// - Q01 (a comet as a user typed it into kestle, epoch 2025 June 24), listed from 2025
 //   September 22 to 2028 November 5 (21 times 60 days apart), passes
 //   Jupiter at 0.05 AU on 2025 November 20, which takes q from 0.32 AU to
 //   0.089. The two-body orbit's bound of 0.47 day left the line of 2028

@@ -486,7 +486,7 @@ TEST(TavOrbits, TheSunsPartSeesThePerihelionAfterAPassage) {
 // listing, with the impact message and status 5, where the look ahead
 // named a DEL (0.00033 day) for the orbit built to pass 0.9 of the radius
 // from the centre at 20 km/s (tests/integrate/tools/encounter_elements.cpp),
-// which none of its own steps came within; so does the orbit of an issue,
+// which none of its own steps came within; so does a minor planet typed into kestle,
 // which passes 3,100 km from the centre on 2030 May 31. The same built at
 // 1.1 radii passes: the notice names a DEL, and that lists.
 TEST(TavOrbits, AnImpactEndsTheRunBeforeTheListing) {
@@ -498,7 +498,7 @@ TEST(TavOrbits, AnImpactEndsTheRunBeforeTheListing) {
   write_comet(folder.dir, "OUT.ELE", "1.1 radii", 0.61005461452081244, 0.3658504821454423,
               15.072781658819965, 250.14586998991297, 133.4015345676614, 2462711.5522419517,
               2462648.5, 2030, 5, 27);
-  // The minor planet of the issue: H, G, M, peri, node, i, e, n, a, epoch.
+  // That minor planet: H, G, M, peri, node, i, e, n, a, epoch.
   ElementFileLines f;
   f.numbered = true;
   f.name = "TEST";
