@@ -1,20 +1,24 @@
 // The longest step DEL that the fixed-step methods COWELL and ENCKE can take
 // for an orbit and a listing, so that the listed places stay within about
 // one second of arc of the same integration with a far shorter step. A
-// plain computation on the two-body orbit through the starting state: no
-// console, no records.
+// plain computation on what the look ahead (approaches.h) saw of the
+// integrated orbit, and on the two-body orbit through the starting state
+// where it saw nothing: no console, no records.
 //
 // What limits the step (measured with the integrators themselves: under
 // the Sun alone against the exact conic; with the planets against ENCKE at
 // a step so short that halving it moves nothing beyond 0.01"):
-// - the Sun. At its closest to the Sun within the integrated span, at a
+// - the Sun. At its closest to the Sun within the integrated span (of the
+//   integrated orbit, which a passage close to a planet may bring nearer
+//   the Sun or take farther from it), at a
 //   distance r with the speed v, the object turns by one radian in about
 //   tau = 2 r / (k v) days: sqrt(2) q^1.5 / k at the perihelion of a
 //   parabola, P / pi on a circular orbit of period P. The error grows with
 //   about the tenth power of DEL / tau, and with the revolutions made
 //   within the span, each of which adds a drift along the orbit. The step
 //   is held to tau / (19 g^0.2), g = 1 + (span / P) (1 + e) / (1 - e) for
-//   an ellipse and 1 for a parabola or a hyperbola, for both methods: ENCKE
+//   an ellipse and 1 for a parabola or a hyperbola (of the two-body orbit
+//   through the starting state), for both methods: ENCKE
 //   passes a lone perihelion with steps some three times as long as
 //   COWELL's, but over revolutions among the inner planets both err alike,
 //   by the planets' part. The 8 RK7 steps of each start-up, of the same
@@ -31,10 +35,13 @@
 //   step is held to tau / (kPassageStepsPerTau (2 eps)^kPassagePullPower),
 //   eps = k^2 m / (d v^2) the strength of the pull (1/2 for a passage at
 //   the body's escape speed, as at the perihelion of a parabola; a weak pull,
-//   from afar or at speed, lets the step grow beyond tau's share).
+//   from afar or at speed, lets the step grow beyond tau's share);
+// - an impact: an orbit that strikes a body within the span integrated
+//   with a step cannot be integrated with that step.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "approaches.h"
@@ -49,14 +56,17 @@ enum class StepLimit {
   Mercury,  // Mercury's pull (ENCKE)
   Venus,    // Venus's pull (COWELL)
   Passage,  // a passage close to a perturbing body
+  Impact,   // an impact on a perturbing body, which the span must not reach
 };
 
 struct StepBound {
   double longest = 0;  // days: the longest DEL that serves
+  // What refuses a step just longer than `longest`, and with it:
   StepLimit limit = StepLimit::Sun;
   double closest = 0;  // AU: the object's least distance from the Sun within
                        // the span integrated with that step
   Passage passage;     // the passage that sets the bound (StepLimit::Passage)
+  Impact impact;       // the impact that sets it (StepLimit::Impact)
 };
 
 // The dates that an integration with the step D covers, its start-ups
@@ -69,6 +79,24 @@ FixedStepSpan fixed_step_span(JulianDate epoch, JulianDate first, JulianDate las
 // The longest step (days) that a passage allows, as the header says.
 double passage_step(const Passage& p);
 
+// The longest step (days) that the innermost body's pull alone allows over
+// the span: no orbit's bound lies above it, so that a look ahead over the
+// span of this step sees every passage that can count. Infinite where the
+// method feels no body (COWELL with NPLANET below 2).
+double widest_fixed_step(FixedStepKind method, std::int32_t nplanet, JulianDate epoch,
+                         JulianDate first, JulianDate last);
+
+// What a look ahead for the bound keeps (look_ahead's keep): the passages
+// near a body whose step (passage_step) lies below `widest`
+// (widest_fixed_step) and below the Sun's share at each date near the Sun
+// that the look ahead has passed so far within the span that every step
+// integrates (from the epoch to the listed times), which no longer step
+// leaves out: no passage above those can set the bound. The predicate
+// keeps that share as it goes.
+std::function<bool(const Passage&)> passages_that_count(const StateVector& s0, JulianDate epoch,
+                                                        JulianDate first, JulianDate last,
+                                                        double widest);
+
 // Given:   method     COWELL or ENCKE
 //          nplanet    the perturbing bodies 1 to NPLANET
 //          s0, epoch  the heliocentric state at the epoch (AU, AU per 1/k
@@ -77,19 +105,43 @@ double passage_step(const Passage& p);
 //                     integration begins its listing; before the epoch, a
 //                     backward leg goes there first
 //          last       the last listed time (Julian date), not before first
-//          passages   the object near the bodies that the method feels
-//                     (close_passages); those within the span integrated
-//                     with a step count for it
-// Returned            the longest DEL (days) for which the bound holds, what
-//                     sets it and the least distance from the Sun with it; a
-//                     step longer than `longest` is too long
-// Called:  KEPLER (the states at the ends of the integrated span)
+//          ahead      what the look ahead saw of the orbit (approaches.h):
+//                     its passages near the bodies that the method feels,
+//                     those within the span integrated with a step counting
+//                     for it; its distances from the Sun over the dates it
+//                     covered, where the two-body orbit through s0 serves
+//                     for the rest; an impact within the span, which
+//                     refuses the step
+// Returned            the longest DEL (days) for which the bound holds and
+//                     what refuses a longer one; a step longer than
+//                     `longest` is too long. A bound of 0 (StepLimit::Impact)
+//                     where every span reaches an impact
+// Called:  KEPLER (the states at the ends of the parts of the span that the
+//          look ahead did not cover)
 // The integrated span of a step D: with first after the epoch, one leg from
 // the epoch (its start-up 8 D before it) to a step past `last`; otherwise
 // a backward leg from the epoch (its start-up 8 D after it) to about 2 D
 // before `first`, and a forward leg from there (its start-up 8 D before
-// it) to a step past `last`. A state that is not a finite number gives no
-// bound (an infinite `longest`): the integrators stop on it themselves.
+// it) to a step past `last`. The bound of a step only shrinks as the step
+// grows, and the longest step does not depend on any step typed. A state
+// that is not a finite number gives no bound (an infinite `longest`): the
+// integrators stop on it themselves.
 StepBound longest_fixed_step(FixedStepKind method, std::int32_t nplanet, const StateVector& s0,
                              JulianDate epoch, JulianDate first, JulianDate last,
-                             const std::vector<Passage>& passages = {});
+                             const LookAhead& ahead = {});
+
+// The same with passages alone (the two-body orbit for the Sun).
+StepBound longest_fixed_step(FixedStepKind method, std::int32_t nplanet, const StateVector& s0,
+                             JulianDate epoch, JulianDate first, JulianDate last,
+                             const std::vector<Passage>& passages);
+
+// The bound of the program for COWELL (Venus to NPLANET) or ENCKE
+// (Mercury to NPLANET): one look ahead over the span of the widest step
+// (widest_fixed_step), which sees all that counts for every shorter step,
+// and longest_fixed_step on what it saw. The bound is one number for the
+// orbit and the listing, whatever step is typed, and every step up to it
+// serves. Where the method feels no body, the two-body orbit alone.
+// Records read: as look_ahead (PERTRB, PLNSRC, the JPL file), which leaves
+// them as they were.
+StepBound fixed_step_bound(FixedStepKind method, std::int32_t nplanet, const StateVector& s0,
+                           JulianDate epoch, JulianDate first, JulianDate last);

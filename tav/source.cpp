@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "approaches.h"
 #include "astcon.h"
 #include "bodies.h"
 #include "calendar.h"
@@ -16,6 +15,7 @@
 #include "elefile.h"
 #include "elements.h"
 #include "encke.h"
+#include "force.h"
 #include "kepler.h"
 #include "major.h"
 #include "mpcorb.h"
@@ -66,25 +66,6 @@ std::string plain_number(double v, int digits, bool down) {
   return text(n);
 }
 
-// The longest DEL for COWELL or ENCKE: the orbit's passage nearest the Sun,
-// the innermost body's pull, and the passages close to a body over the span
-// that a step up to `del` integrates, which only an integration shows.
-StepBound fixed_step_bound(bool cowell, double del, const StateVector& s0, JulianDate epoch,
-                           JulianDate first, JulianDate last) {
-  const FixedStepKind kind = cowell ? FixedStepKind::Cowell : FixedStepKind::Encke;
-  const StepBound b = longest_fixed_step(kind, PERTRB.NPLANET, s0, epoch, first, last);
-  // Only the passages that would ask for a step below `del` (or below the
-  // bound, when that is shorter) can change the outcome.
-  const double D = std::min(del, b.longest);
-  if (!(D > 0) || !std::isfinite(D)) return b;
-  const FixedStepSpan span = fixed_step_span(epoch, first, last, D);
-  const std::vector<Passage> passages =
-      close_passages(s0, epoch, span.from, span.to, cowell ? 2 : 1,
-                     [D](const Passage& p) { return passage_step(p) < D; });
-  if (passages.empty()) return b;
-  return longest_fixed_step(kind, PERTRB.NPLANET, s0, epoch, first, last, passages);
-}
-
 // For COWELL and ENCKE, a DEL longer than the longest step that serves the
 // orbit and the listing (step_bound.h): writes why and which DEL would
 // serve, and returns true. The listing is not made.
@@ -94,7 +75,11 @@ bool fixed_step_too_long(const StateVector& s0, JulianDate epoch, JulianDate JD0
   JulianDate last = JD0;
   for (std::int32_t i = 1; i <= RUNPAR.NPOS + 1 && i <= kGridSize; ++i)
     last = std::max(last, POSNS.TJD(i));
-  const StepBound b = fixed_step_bound(cowell, RUNPAR.DEL, s0, epoch, JD0, last);
+  // An impact within the span of every step ends the run here, before the
+  // listing, as the run itself would end there.
+  const StepBound b = fixed_step_bound(cowell ? FixedStepKind::Cowell : FixedStepKind::Encke,
+                                       PERTRB.NPLANET, s0, epoch, JD0, last);
+  if (b.limit == StepLimit::Impact && b.longest == 0) impact_stop(b.impact.body, b.impact.t);
   if (!(RUNPAR.DEL > b.longest)) return false;
   const std::string del = "DEL = " + plain_number(RUNPAR.DEL, 6, false) + " days is too long for ";
   const std::string needs = std::string(cowell ? "COWELL" : "ENCKE") + " needs DEL at most " +
@@ -120,6 +105,12 @@ bool fixed_step_too_long(const StateVector& s0, JulianDate epoch, JulianDate JD0
            plain_number(b.passage.distance, 2, false) + " AU from " +
            perturber_name(b.passage.body, PERTRB.NPLANET) + ":"});
       say({needs + " there."});
+      break;
+    case StepLimit::Impact:
+      say({del + "this orbit."});
+      say({"On " + day_text(b.impact.t) + " it strikes " + perturber_name(b.impact.body, 10) +
+           ":"});
+      say({needs + " to end the integrated span before it."});
       break;
   }
   say({"No listing is made: change DEL (or METHOD) and choose the elements again."});

@@ -1,7 +1,9 @@
 // The look ahead for passages close to the perturbing bodies: Apophis's
 // approach to the Earth of 2029 April 13 found from its elements of 2019,
 // the bodies that each method feels, and a look ahead that reaches beyond
-// the JPL file or runs with mean planets leaving the run as it was.
+// the JPL file or runs with mean planets leaving the run as it was; the
+// Sun's part of the DEL bound from the orbit that a passage of Jupiter
+// changed, passages within the Earth, and a look ahead that ends in time.
 #include "approaches.h"
 
 #include <gtest/gtest.h>
@@ -11,10 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "bodies.h"
 #include "celem.h"
 #include "console_script.h"
 #include "elements.h"
 #include "integration_fixture.h"
+#include "step_bound.h"
 #include "test_data.h"
 
 namespace {
@@ -31,6 +35,20 @@ StateVector apophis() {
                       126.67983 * d, 0.9225169,   kApophisEpoch - 236.64021 / 1.11235295};
   StateVector s;
   ELEM2XV(el, kApophisEpoch, 0, s);
+  return s;
+}
+
+// A comet's state from its elements as kestle takes them: perihelion time,
+// argument of perihelion, node, inclination (degrees, the ecliptic of
+// J2000), e and q (AU).
+struct Comet {
+  JulianDate tp;
+  double peri, node, incl, e, q;
+};
+StateVector comet_state(const Comet& c, JulianDate epoch) {
+  const double d = 1 / ASTCON::RADDEG;
+  StateVector s;
+  ELEM2XV({c.e, c.incl * d, c.node * d, c.peri * d, c.q, c.tp}, epoch, 1, s);
   return s;
 }
 
@@ -83,12 +101,18 @@ TEST_F(Lookahead, FindsApophisPassingTheEarthIn2029) {
   EXPECT_GT(q->distance * kKm, p->distance * kKm + 5000);
   EXPECT_EQ(nearest(cowell, 1), nullptr);
 
-  // Only the passages asked for are kept.
+  // Only the passages asked for are kept, and the date before each, whose
+  // stretch leads to it.
   const std::vector<Passage> close =
       close_passages(apophis(), kApophisEpoch, k2025, k2049, 1,
                      [](const Passage& x) { return x.distance < 0.001; });
   ASSERT_FALSE(close.empty());
-  for (const Passage& x : close) EXPECT_LT(x.distance, 0.001);
+  for (const Passage& x : close) {
+    if (x.distance < 0.001) continue;
+    EXPECT_TRUE(std::any_of(close.begin(), close.end(), [&](const Passage& y) {
+      return y.body == x.body && std::fabs(y.t - (x.t + x.reach)) < 1e-9 && y.distance < 0.001;
+    })) << x.t;
+  }
   EXPECT_EQ(nearest(close, 3)->distance, p->distance);
 
   EXPECT_EQ(con.output(), "");
@@ -149,6 +173,174 @@ TEST_F(Lookahead, NothingToFollow) {
   EXPECT_TRUE(close_passages(bad, kApophisEpoch, k2025, k2049, 1, [](const Passage&) {
                 return true;
               }).empty());
+}
+
+// The Sun's part of the bound takes the orbit that the look ahead
+// integrates, not the two-body orbit through the epoch's state, which a
+// passage of Jupiter changes:
+// - Q01 (a comet as a user typed it into kestle, epoch 2025 June 24), listed from 2025
+//   September 22 to 2028 November 5 (21 times 60 days apart), passes
+//   Jupiter at 0.05 AU on 2025 November 20, which takes q from 0.32 AU to
+//   0.089. The two-body orbit's bound of 0.47 day left the line of 2028
+//   November 5 120" from 0.47 / 8 (both methods); at the bound, 0.069, the
+//   lines match 0.069 / 8 to the printed digits;
+// - B02, built at 0.03 AU from Jupiter on 2025 November 20 at 13.3 km/s
+//   (tests/integrate/tools/encounter_elements.cpp), has its epoch two months
+//   after it, on 2026 January 20, with q = 0.22 AU, and is listed back from
+//   2023 April 25 (20 times 50 days apart), over its perihelion at q =
+//   0.083 AU of 2023 June: the passage set the bound, 0.35 day, 4.4" (ENCKE)
+//   and 8.1" (COWELL) off; at the bound, 0.06, they match 0.06 / 8.
+TEST_F(Lookahead, SunsPartTakesTheOrbitAfterAPassage) {
+  USE_DE405(std::string(testing_support::kDe405_1960_2060));
+  load_masses(10);
+  struct Case {
+    const char* what;
+    Comet comet;
+    JulianDate epoch, first;
+    double spacing;
+    double q;  // AU, the closest to the Sun within the span
+  };
+  const Case cases[] = {
+      {"Q01, forward",
+       {2461601.5730154933, 351.6170379654631, 285.58610044115073, 44.67054976582648,
+        0.8942427965013136, 0.31884459757660233},
+       2460850.5,
+       2460940.5,
+       60,
+       0.089},
+      {"B02, backward",
+       {2461583.517439682, 177.05600394513939, 100.51800449405684, 1.3035857077489337,
+        0.92590939979774944, 0.22305992115158452},
+       2461060.5,
+       2460060.5,
+       50,
+       0.083},
+  };
+  ConsoleScript con;
+  for (const Case& c : cases) {
+    for (const FixedStepKind method : {FixedStepKind::Encke, FixedStepKind::Cowell}) {
+      SCOPED_TRACE(std::string(c.what) + (method == FixedStepKind::Encke ? ", ENCKE" : ", COWELL"));
+      const StateVector s0 = comet_state(c.comet, c.epoch);
+      const JulianDate last = c.first + 20 * c.spacing;
+      const StepBound b = fixed_step_bound(method, 10, s0, c.epoch, c.first, last);
+      EXPECT_EQ(b.limit, StepLimit::Sun);
+      EXPECT_NEAR(b.closest, c.q, 0.001);
+      // 0.069 and 0.061 day, where the two-body orbit gave 0.47 and the
+      // passage 0.35.
+      EXPECT_GT(b.longest, 0.05);
+      EXPECT_LT(b.longest, 0.08);
+    }
+  }
+  EXPECT_EQ(con.output(), "");
+}
+
+// Orbits built at their least distance from the Earth's centre, at 0.5 and
+// 0.9 of its radius (the body strikes it) and at 1.1 (it passes), with
+// speeds of 10, 20 and 40 km/s far from the Earth, on 2030 June 1.0, from
+// an epoch five days before (tests/integrate/tools/encounter_elements.cpp):
+// the look ahead ends at the impact and says where, even where no step of
+// its own falls within the Earth (0.9 radius at 20 km/s, which a single
+// step of RKD from far off carried past the Earth 1.02 radii from its
+// centre), and a passage outside the Earth is no impact.
+TEST_F(Lookahead, FindsAnImpactWithinTheEarth) {
+  USE_DE405(std::string(testing_support::kDe405_1960_2060));
+  load_masses(10);
+  struct Case {
+    double radii, speed_kms;
+    Comet comet;
+  };
+  const Case cases[] = {
+      {0.5,
+       10,
+       {2462715.5762394932, 83.023993042355556, 250.13660734502011, 4.639754228052194,
+        0.32318434097538046, 0.79657448602694747}},
+      {0.5,
+       20,
+       {2462710.7190368711, 121.3344737698276, 250.14323873636934, 13.491843156797769,
+        0.59342739559294788, 0.44005292171779625}},
+      {0.5,
+       40,
+       {2462690.2935351254, 135.50682220975577, 250.15143018218254, 43.993354965495534,
+        0.93869384922198307, 0.17283424839926134}},
+      {0.9,
+       10,
+       {2462726.0554767651, 102.74508815463356, 250.14262740349025, 5.375942165782793,
+        0.30839460216821574, 0.72238970814756276}},
+      {0.9,
+       20,
+       {2462711.4638449196, 131.06481779988377, 250.14521993345048, 14.745094931318993,
+        0.60528425182480061, 0.38055716983000892}},
+      {0.9,
+       40,
+       {2462690.3577897605, 138.48919047608527, 250.15257918656269, 46.722309586337133,
+        0.93240946948123482, 0.15837708129271524}},
+      {1.1,
+       10,
+       {2462728.7147658044, 108.80295265932369, 250.1440718774723, 5.5895492368861159,
+        0.30954162712670663, 0.69717300742269683}},
+      {1.1,
+       20,
+       {2462711.5522419517, 133.4015345676614, 250.14586998991297, 15.072781658819965,
+        0.61005461452081244, 0.3658504821454423}},
+      {1.1,
+       40,
+       {2462690.3752066158, 139.16886300601485, 250.15306252253669, 47.393305880331987,
+        0.93117152699436967, 0.15514596756228638}},
+  };
+  constexpr JulianDate kEpoch = 2462648.5, kEncounter = 2462653.5;
+  const double radius = perturber_radius(3);
+  ConsoleScript con;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.radii) + " radii at " + std::to_string(c.speed_kms) + " km/s");
+    const LookAhead a = look_ahead(comet_state(c.comet, kEpoch), kEpoch, kEpoch, kEpoch + 10, 1,
+                                   [](const Passage& p) { return p.body == 3; });
+    if (c.radii < 1) {
+      ASSERT_EQ(a.impacts.size(), 1u);
+      EXPECT_EQ(a.impacts[0].body, 3);
+      EXPECT_NEAR(a.impacts[0].t, kEncounter, 0.01);
+      // The look ahead ends there.
+      EXPECT_LT(a.to, kEncounter);
+      EXPECT_EQ(a.from, kEpoch);
+      const StepBound b = fixed_step_bound(FixedStepKind::Encke, 10, comet_state(c.comet, kEpoch),
+                                           kEpoch, kEpoch, kEpoch + 10);
+      EXPECT_EQ(b.limit, StepLimit::Impact);
+      EXPECT_EQ(b.longest, 0);
+      EXPECT_EQ(b.impact.body, 3);
+    } else {
+      EXPECT_TRUE(a.impacts.empty());
+      EXPECT_EQ(a.to, kEpoch + 10);
+      const Passage* p = nearest(a.passages, 3);
+      ASSERT_NE(p, nullptr);
+      EXPECT_GT(p->distance, radius);
+      EXPECT_LT(p->distance, 1.2 * radius);
+      EXPECT_NEAR(p->t, kEncounter, 0.01);
+    }
+  }
+  EXPECT_EQ(con.output(), "");
+}
+
+// A comet of q = 1e-4 AU and e = 0.5 goes round the Sun every 89 seconds:
+// the look ahead ends after its share of steps in each direction, within a
+// second, and the bound takes the Sun's part from the two-body orbit beyond
+// (some 5.5e-7 day); it took a minute.
+TEST_F(Lookahead, EndsInTimeForAnOrbitOfManySteps) {
+  USE_DE405(std::string(testing_support::kDe405_1960_2060));
+  load_masses(10);
+  constexpr JulianDate kPerihelion = 2460685.5, kFirst = 2460676.5;
+  const StateVector s0 = comet_state({kPerihelion, 130.7, 322.8, 77.6, 0.5, 1e-4}, kPerihelion);
+  ConsoleScript con;
+  const LookAhead a =
+      look_ahead(s0, kPerihelion, kFirst - 1, kFirst + 21, 1, [](const Passage&) { return false; });
+  EXPECT_GT(a.from, kFirst - 1);
+  EXPECT_LT(a.to, kFirst + 21);
+  EXPECT_TRUE(a.passages.empty());
+  const StepBound b =
+      fixed_step_bound(FixedStepKind::Encke, 10, s0, kPerihelion, kFirst, kFirst + 20);
+  EXPECT_EQ(b.limit, StepLimit::Sun);
+  EXPECT_NEAR(b.closest, 1e-4, 1e-7);
+  EXPECT_GT(b.longest, 4e-7);
+  EXPECT_LT(b.longest, 7e-7);
+  EXPECT_EQ(con.output(), "");
 }
 
 }  // namespace

@@ -210,6 +210,85 @@ TEST(StepBound, PassagesWithinTheSpanBoundTheStep) {
   }
 }
 
+// The notice gives what refuses the steps just above the bound, not what
+// limits the longest step that serves. A passage just past the last listed
+// time (or before the epoch, in the start-up) counts only for the steps
+// whose span reaches it: the bound lies where the span does, and the
+// passage refuses the step beyond, where Mercury's pull limited the step
+// below. An impact there refuses the steps that reach it as well; one
+// within the span of every step leaves none.
+TEST(StepBound, NamesWhatRefusesTheStepBeyondTheBound) {
+  const StateVector ceres = ceres_state();
+  const JulianDate t0 = kCeresEpoch, last = t0 + 730;
+  const double earth = 3.00349617e-06;
+  const double kms = 86400 / 149597870.691;
+  struct Case {
+    const char* what;
+    JulianDate t;
+    bool impact;
+    double longest;  // days
+    StepLimit limit;
+  };
+  const Case cases[] = {
+      {"a passage a day after the last listed time", last + 1, false, 1, StepLimit::Passage},
+      // The listing starts at the epoch: two legs, the backward one's end
+      // and the start-up of the forward one 10 steps before it.
+      {"a passage 4 days before the epoch", t0 - 4, false, 0.4, StepLimit::Passage},
+      {"an impact half a day after it", last + 0.5, true, 0.5, StepLimit::Impact},
+      {"an impact within the listing", t0 + 100, true, 0, StepLimit::Impact},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LookAhead ahead;
+    if (c.impact) {
+      ahead.impacts.push_back({3, c.t});
+    } else {
+      ahead.passages.push_back({3, c.t, 2.5e-4, 7.4 * kms, earth});
+    }
+    const StepBound b = longest_fixed_step(FixedStepKind::Encke, 10, ceres, t0, t0, last, ahead);
+    EXPECT_EQ(b.limit, c.limit);
+    EXPECT_NEAR(b.longest, c.longest, 1e-9);
+    EXPECT_EQ(c.impact ? b.impact.t : b.passage.t, c.t);
+  }
+}
+
+// The Sun's part takes the object's distances from the Sun that the look
+// ahead integrated, over the dates it covered, and the two-body orbit
+// through the epoch's state over the rest. A comet of q = 1 AU, e = 1, from
+// 100 days before its perihelion to 300 days after it: the two-body orbit
+// passes 1 AU within the span.
+TEST(StepBound, SunsPartTakesTheIntegratedOrbitWhereTheLookAheadWent) {
+  const ElementSet el = comet(1, 1);
+  const JulianDate epoch = kPerihelion - 100, last = kPerihelion + 300;
+  const StateVector s0 = testing_support::conic_state(el, epoch);
+  // A speed at r AU of a parabola, AU/day.
+  const auto speed = [](double r) { return ASTCON::GAUSSK * std::sqrt(2 / r); };
+  struct Case {
+    const char* what;
+    double r;               // AU, the look ahead's distance at its dates
+    JulianDate covered_to;  // its dates end here
+    double closest;         // AU
+  };
+  const Case cases[] = {
+      {"a perihelion nearer than the two-body orbit's", 0.1, last + 400, 0.1},
+      {"none nearer than 3 AU", 3, last + 400, 3},
+      {"3 AU until before perihelion, then the two-body orbit", 3, kPerihelion - 50, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LookAhead ahead;
+    ahead.from = epoch - 400;
+    ahead.to = c.covered_to;
+    for (JulianDate t = ahead.from; t <= ahead.to; t += 10)
+      ahead.sun.push_back({0, t, c.r, speed(c.r), 1, 0, 10});
+    const StepBound b = longest_fixed_step(FixedStepKind::Cowell, 1, s0, epoch, epoch, last, ahead);
+    EXPECT_EQ(b.limit, StepLimit::Sun);
+    EXPECT_NEAR(b.closest, c.closest, 1e-9);
+    // tau = 2 r / v there, held to tau / 19 (no revolutions).
+    EXPECT_NEAR(b.longest, 2 * c.closest / speed(c.closest) / 19, 1e-6 * b.longest);
+  }
+}
+
 // Where the passage's bound sits: encounters built at their least distance
 // (the body, the distance and the speed relative to it below), carried back
 // three years by RKD, and listed by ENCKE from two years before the

@@ -339,3 +339,208 @@ TEST(TavOrbits, StepTooLongForAPassageNearTheEarthIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// A run folder with tavastrm.ini, the MPCORB sample and the DE405 file of
+// 1960-2060 as JPLEPH.405, and the answers that set ten bodies from it; an
+// empty folder path where the file is absent.
+struct De405Run {
+  TempDir dir;
+  bool ready = false;
+  De405Run() {
+    const fs::path de405 = testing_support::de405_path(testing_support::kDe405_1960_2060);
+    if (!fs::exists(de405)) return;
+    place(dir, "tavastrm.ini", kRun / "tavastrm.ini");
+    place(dir, "MPCORB.DAT", kRun / "MPCORB.DAT");
+    fs::create_symlink(de405, dir / "JPLEPH.405");
+    ready = true;
+  }
+  // One tav run: the ASTRM form, ten bodies from the file, then `rest`.
+  RunResult run(const std::string& rest) const {
+    return testing_support::run_program(TAV_BINARY, "\n3\nplanet\njpl\nnplanet\n10\n" + rest,
+                                        dir.path());
+  }
+};
+
+// The DEL that the notice of a run names ("... needs DEL at most X days"),
+// or "" for none.
+std::string named_step(const std::string& out) {
+  const std::string key = " needs DEL at most ";
+  const std::size_t at = out.find(key);
+  if (at == std::string::npos) return "";
+  const std::size_t from = at + key.size();
+  return out.substr(from, out.find(' ', from) - from);
+}
+
+// A DEL a tenth below `del`, with two significant digits.
+std::string step_below(const std::string& del) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2g", 0.9 * std::atof(del.c_str()));
+  return text;
+}
+
+}  // namespace
+
+// The DEL that a notice names lists when typed, with no second notice, and
+// so does one below it: (99942) Apophis from the MPCORB sample listed up to
+// its approach to the Earth of 2029 April 13, which the listing's end (the
+// last listed time and a step past it) comes the nearer, the longer the
+// step. The bound named depended on the DEL typed: DEL 2 named 1.8 days,
+// which named 1.7 with a false reason (the Sun), then 1.6; and DEL 2, 1.3,
+// 1.2, 1.1, 1.0 each named a shorter one in turn.
+TEST(TavOrbits, TheNamedStepListsAndSoDoShorterOnes) {
+  const De405Run folder;
+  if (!folder.ready) GTEST_SKIP() << "DE405 file absent";
+  struct Case {
+    const char* what;
+    const char* listing;  // the answers that set the method and the listing
+    const char* notice;   // the reason and the DEL named
+  };
+  const Case cases[] = {
+      {"ENCKE, 116 lines 730.5 hours apart from 2019 August 1",
+       "method\nencke\nyear\n2019\nmonth\n8\nnpos\n116\nxjinc\n730.5\n",
+       " On 2029 Apr 2 it passes 0.04 AU from the Earth:\r\n"
+       " ENCKE needs DEL at most 1.6 days there.\r\n"},
+      {"COWELL, the same", "method\ncowell\nyear\n2019\nmonth\n8\nnpos\n116\nxjinc\n730.5\n",
+       " On 2029 Apr 2 it passes 0.04 AU from the Earth:\r\n"
+       " COWELL needs DEL at most 1.6 days there.\r\n"},
+      {"ENCKE, 15 daily lines from 2029 March 22",
+       "method\nencke\nyear\n2029\nmonth\n3\nday\n22\nnpos\n15\n",
+       " On 2029 Apr 6 it passes 0.024 AU from the Earth:\r\n"
+       " ENCKE needs DEL at most 0.92 days there.\r\n"},
+      {"ENCKE, 10 daily lines from 2029 April 3, 20 h",
+       "method\nencke\nyear\n2029\nmonth\n4\nday\n3\net\n20\nnpos\n10\n",
+       " On 2029 Apr 13 it passes 0.00036 AU from the Earth:\r\n"
+       " ENCKE needs DEL at most 0.0079 days there.\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const RunResult refused = folder.run(std::string(c.listing) + "\n1\n99942\n");
+    ASSERT_NE(
+        refused.out.find(" DEL = 2 days is too long for this orbit.\r\n" + std::string(c.notice)),
+        std::string::npos)
+        << refused.out;
+    const std::string del = named_step(refused.out);
+    const RunResult r = folder.run(std::string(c.listing) + "del\n" + del + "\n\n1\n99942\ny\n" +
+                                   "del\n" + step_below(del) + "\n\n1\n99942\nn\n");
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.find("too long"), std::string::npos);
+    EXPECT_EQ(astrm_listings(r.out).size(), 2u);
+  }
+}
+
+// The Sun's part of the bound sees the orbit after a passage of Jupiter
+// (tests/integrate/approaches_test.cpp, SunsPartTakesTheOrbitAfterAPassage):
+// Q01 listed forwards over the perihelion that the passage brought to
+// 0.089 AU, B02 listed back from its epoch after the passage over its
+// perihelion of 0.083 AU before it. The two-body orbit at the epoch, or the
+// passage, named 0.47 and 0.35 day, 120" and 4.4" (ENCKE) or 8.1" (COWELL)
+// off; at the DEL named each line lies within 1" of the same method with an
+// eighth of that DEL (measured 0.0" for both).
+TEST(TavOrbits, TheSunsPartSeesThePerihelionAfterAPassage) {
+  const De405Run folder;
+  if (!folder.ready) GTEST_SKIP() << "DE405 file absent";
+  write_comet(folder.dir, "Q01.ELE", "AS Q01", 0.8942427965013136, 0.31884459757660233,
+              44.67054976582648, 285.58610044115073, 351.6170379654631, 2461601.5730154933,
+              2460850.5, 2025, 6, 24);
+  write_comet(folder.dir, "B02.ELE", "AS B02", 0.92590939979774944, 0.22305992115158452,
+              1.3035857077489337, 100.51800449405684, 177.05600394513939, 2461583.517439682,
+              2461060.5, 2026, 1, 20);
+  struct Case {
+    const char* file;
+    const char* listing;
+    const char* closest;  // the notice's line
+  };
+  const Case cases[] = {
+      {"Q01.ELE", "year\n2025\nmonth\n9\nday\n22\nnpos\n20\nxjinc\n1440\n",
+       " Within the integrated span it comes to 0.089 AU from the Sun:\r\n"},
+      {"B02.ELE", "year\n2023\nmonth\n4\nday\n25\nnpos\n19\nxjinc\n1200\n",
+       " Within the integrated span it comes to 0.083 AU from the Sun:\r\n"},
+  };
+  for (const Case& c : cases) {
+    for (const char* method : {"encke", "cowell"}) {
+      SCOPED_TRACE(std::string(c.file) + ", " + method);
+      const std::string listing = "method\n" + std::string(method) + "\n" + c.listing;
+      const RunResult refused = folder.run(listing + "\n3\n" + c.file + "\n");
+      ASSERT_NE(refused.out.find(c.closest), std::string::npos) << refused.out;
+      const std::string del = named_step(refused.out);
+      char eighth[32];
+      std::snprintf(eighth, sizeof eighth, "%.6g", std::atof(del.c_str()) / 8);
+      const RunResult r = folder.run(listing + "del\n" + del + "\n\n3\n" + c.file + "\ny\n" +
+                                     "del\n" + eighth + "\n\n3\n" + c.file + "\nn\n");
+      EXPECT_EQ(r.err, "");
+      ASSERT_EQ(r.status, 0);
+      EXPECT_EQ(r.out.find("too long"), std::string::npos);
+      const auto all = astrm_listings(r.out);
+      ASSERT_EQ(all.size(), 2u);
+      ASSERT_EQ(all[0].size(), all[1].size());
+      for (std::size_t i = 0; i < all[0].size(); ++i)
+        EXPECT_LT(arcsec_apart(all[0][i], all[1][i]), 1.0) << all[0][i].date;
+    }
+  }
+}
+
+// A passage within the Earth's radius ends COWELL and ENCKE before the
+// listing, with the impact message and status 5, where the look ahead
+// named a DEL (0.00033 day) for the orbit built to pass 0.9 of the radius
+// from the centre at 20 km/s (tests/integrate/tools/encounter_elements.cpp),
+// which none of its own steps came within; so does a minor planet typed into kestle,
+// which passes 3,100 km from the centre on 2030 May 31. The same built at
+// 1.1 radii passes: the notice names a DEL, and that lists.
+TEST(TavOrbits, AnImpactEndsTheRunBeforeTheListing) {
+  const De405Run folder;
+  if (!folder.ready) GTEST_SKIP() << "DE405 file absent";
+  write_comet(folder.dir, "IN.ELE", "0.9 radii", 0.60528425182480061, 0.38055716983000892,
+              14.745094931318993, 250.14521993345048, 131.06481779988377, 2462711.4638449196,
+              2462648.5, 2030, 5, 27);
+  write_comet(folder.dir, "OUT.ELE", "1.1 radii", 0.61005461452081244, 0.3658504821454423,
+              15.072781658819965, 250.14586998991297, 133.4015345676614, 2462711.5522419517,
+              2462648.5, 2030, 5, 27);
+  // That minor planet: H, G, M, peri, node, i, e, n, a, epoch.
+  ElementFileLines f;
+  f.numbered = true;
+  f.name = "TEST";
+  f.year = 2030;
+  f.month = 5;
+  f.day = 2;
+  f.values = {18.0,
+              0.15,
+              310.8535506347039,
+              82.05316451572243,
+              250.1227943637092,
+              9.829298721492636,
+              0.4858313904889342,
+              0.584471535501474460,
+              1.4167519064267415,
+              2462623.5};
+  f.source = "held";
+  std::string bytes;
+  for (const std::string& line : element_file_lines(f)) bytes += line + "\r\n";
+  write_file(folder.dir / "IMP.ELE", bytes);
+
+  const std::string listing = "year\n2030\nmonth\n5\nday\n27\nnpos\n10\n";
+  for (const char* method : {"encke", "cowell"}) {
+    for (const char* file : {"IN.ELE", "IMP.ELE"}) {
+      SCOPED_TRACE(std::string(method) + ", " + file);
+      const RunResult r =
+          folder.run("method\n" + std::string(method) + "\n" + listing + "\n3\n" + file + "\n");
+      EXPECT_EQ(r.status, 5);
+      EXPECT_EQ(r.err, "");
+      EXPECT_NE(r.out.find(" The object strikes the Earth on 2030 May 31, JD"), std::string::npos)
+          << r.out;
+      EXPECT_EQ(r.out.find("too long"), std::string::npos);
+      EXPECT_TRUE(astrm_listings(r.out).empty());
+    }
+    SCOPED_TRACE(std::string(method) + ", OUT.ELE");
+    const std::string run = "method\n" + std::string(method) + "\n" + listing;
+    const RunResult refused = folder.run(run + "\n3\nOUT.ELE\n");
+    ASSERT_NE(refused.out.find(" from the Earth:\r\n"), std::string::npos) << refused.out;
+    const RunResult r = folder.run(run + "del\n" + named_step(refused.out) + "\n\n3\nOUT.ELE\nn\n");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.find("too long"), std::string::npos);
+    ASSERT_EQ(astrm_listings(r.out).size(), 1u);
+    EXPECT_EQ(astrm_listings(r.out)[0].size(), 10u);
+  }
+}

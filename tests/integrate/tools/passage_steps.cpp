@@ -31,7 +31,6 @@
 #include <string>
 #include <vector>
 
-#include "approaches.h"
 #include "astcon.h"
 #include "celem.h"
 #include "cowell.h"
@@ -45,10 +44,14 @@
 #include "rkd.h"
 #include "source.h"
 #include "step_bound.h"
+#include "tool_support.h"
 
 namespace {
 
-using Vec3 = std::array<double, 3>;
+using tool_support::carry;
+using tool_support::cross;
+using tool_support::unit;
+using tool_support::Vec3;
 
 // The listed places, each carried by two-body motion from the step within
 // one step of it, as the listing fills them.
@@ -62,27 +65,6 @@ struct Places : ListingSink {
   }
   void save(const StateVector&, JulianDate, const Text<30>&) override {}
 };
-
-// The state carried by RKD steps from t0 to t1.
-void carry(StateVector& s, JulianDate t0, JulianDate t1) {
-  double h = 0;
-  START_RKD(s.x, s.y, s.z, t0, t1 > t0 ? 1.0 : -1.0, h);
-  for (JulianDate t = t0; t != t1;) {
-    if (std::fabs(h) > std::fabs(t1 - t)) h = t1 - t;
-    double next = 0;
-    RKD(s, t, t + h, next);
-    t += h;
-    h = next;
-  }
-}
-
-Vec3 cross(const Vec3& a, const Vec3& b) {
-  return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-}
-Vec3 unit(const Vec3& a) {
-  const double n = std::hypot(a[0], a[1], a[2]);
-  return {a[0] / n, a[1] / n, a[2] / n};
-}
 
 // Seconds of arc between two places as seen from the Earth at t.
 double arcsec_from_earth(const StateVector& a, const StateVector& b, JulianDate t) {
@@ -149,11 +131,7 @@ int main(int argc, char** argv) {
   const bool cowell = method == "COWELL";
   const FixedStepKind kind = cowell ? FixedStepKind::Cowell : FixedStepKind::Encke;
   const StepBound sun = longest_fixed_step(kind, 10, s, epoch, first, last);
-  const FixedStepSpan span = fixed_step_span(epoch, first, last, sun.longest);
-  const std::vector<Passage> passages =
-      close_passages(s, epoch, span.from, span.to, cowell ? 2 : 1,
-                     [&](const Passage& p) { return passage_step(p) < sun.longest; });
-  const StepBound all = longest_fixed_step(kind, 10, s, epoch, first, last, passages);
+  const StepBound all = fixed_step_bound(kind, 10, s, epoch, first, last);
   std::printf("bound %.4g days (without passages %.4g)", all.longest, sun.longest);
   if (all.limit == StepLimit::Passage)
     std::printf(", set by body %d at %.5f AU", all.passage.body, all.passage.distance);
