@@ -1,5 +1,7 @@
 #include "force.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -16,6 +18,25 @@
 namespace {
 
 constexpr BodyNumber kSun = 11, kEarthMoonBarycentre = 13;
+
+// The positions that perturbers_at keeps while a PerturberPositionCache
+// lives: for each PlanetIndex the last date asked for and the position then.
+struct KeptPosition {
+  bool valid = false;
+  JulianDate T = 0;
+  double x = 0, y = 0, z = 0;
+};
+struct KeptPositions {
+  int guards = 0;            // PerturberPositionCache objects alive
+  std::int32_t nplanet = 0;  // the NPLANET the positions were taken with
+  std::array<KeptPosition, 10> body{};
+};
+KeptPositions kept;
+
+void forget_kept_positions() {
+  kept.body.fill(KeptPosition{});
+  kept.nplanet = PERTRB.NPLANET;
+}
 
 // The Sun's term: -S^2 SUNMU r / |r|^3, the cube formed from the root.
 void sun_term(double x, double y, double z, double s2, double& ax, double& ay, double& az,
@@ -91,8 +112,23 @@ bool within_body(std::int32_t index, double d2) {
   throw ProgramStop(StopKind::Integration);
 }
 
+bool served_from_file(JulianDate from, JulianDate to) {
+  return PLNSRC.IMEAN == 0 && std::min(from, to) >= JPLHDR.SPAN(1) + 1 &&
+         std::max(from, to) <= JPLHDR.SPAN(2) - 1;
+}
+
+PerturberPositionCache::PerturberPositionCache() {
+  if (kept.guards++ == 0) forget_kept_positions();
+}
+
+PerturberPositionCache::~PerturberPositionCache() {
+  if (--kept.guards == 0) forget_kept_positions();
+}
+
 bool perturbers_at(std::int32_t first, JulianDate T, Perturbers& out) {
   out.count = 0;
+  const bool keep = kept.guards > 0 && PLNSRC.IMEAN != 1;
+  if (keep && kept.nplanet != PERTRB.NPLANET) forget_kept_positions();
   for (std::int32_t j = first; j <= PERTRB.NPLANET; ++j) {
     Perturber& b = out.body.at(static_cast<std::size_t>(out.count));
     if (PLNSRC.IMEAN == 1) {
@@ -100,15 +136,21 @@ bool perturbers_at(std::int32_t first, JulianDate T, Perturbers& out) {
       ELEM2XV(PERTRB.PEL(j), T, 0, p);
       b = {p.x, p.y, p.z, PERTRB.MASS(j), j};
     } else {
-      // Index 3 is the Earth-Moon barycentre unless the Moon is a body of
-      // its own.
-      const BodyNumber target = (j == 3 && PERTRB.NPLANET < 10) ? kEarthMoonBarycentre : j;
-      BodyState rrd{};
-      if (PLEPHX(T, target, kSun, rrd) == 1) {
-        out.count = 0;
-        return false;
+      KeptPosition* k = keep ? &kept.body.at(static_cast<std::size_t>(j - 1)) : nullptr;
+      if (k != nullptr && k->valid && k->T == T) {
+        b = {k->x, k->y, k->z, PERTRB.MASS(j), j};
+      } else {
+        // Index 3 is the Earth-Moon barycentre unless the Moon is a body of
+        // its own.
+        const BodyNumber target = (j == 3 && PERTRB.NPLANET < 10) ? kEarthMoonBarycentre : j;
+        BodyState rrd{};
+        if (PLEPHX(T, target, kSun, rrd) == 1) {
+          out.count = 0;
+          return false;
+        }
+        b = {rrd[0], rrd[1], rrd[2], PERTRB.MASS(j), j};
+        if (k != nullptr) *k = {true, T, rrd[0], rrd[1], rrd[2]};
       }
-      b = {rrd[0], rrd[1], rrd[2], PERTRB.MASS(j), j};
     }
     ++out.count;
   }
