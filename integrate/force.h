@@ -70,18 +70,18 @@ bool perturbers_at(std::int32_t first, JulianDate T, Perturbers& out);
 bool served_from_file(JulianDate from, JulianDate to);
 
 // While one of these lives (for the length of an integration), perturbers_at
-// keeps the position of each body from the JPL file at the last date asked
-// for it, and answers a second request of that date from there: the same
-// numbers without the file. The stages of a step share dates (RKD's last two
-// stages and the next step's first; the predictor and the corrector of a
-// multistep step), and so do the checks that look at the bodies after a step
-// (rkd.cpp, listing_fill.cpp). Positions from mean elements are not kept
-// (they follow PERTRB.PEL, which CELEM moves from step to step), nor any
-// once the run has switched to mean planets; a change of PERTRB.NPLANET
-// (which body the third is) forgets them all, and so do the first guard
-// made and the last one ended, so that nothing outlives the integration
-// (the JPL file may change between ephemerides). The masses are read from
-// PERTRB.MASS at every request.
+// keeps the position of each body at the last date asked for it, and
+// answers a second request of that date from there: the same numbers
+// without the file or Kepler's equation. The stages of a step share dates
+// (RKD's last two stages and the next step's first; the predictor and the
+// corrector of a multistep step), and so do the checks that look at the
+// bodies after a step (rkd.cpp, listing_fill.cpp). A position serves only
+// the source it came from: the JPL file, or the mean elements of the body in
+// PERTRB.PEL as they were (CELEM moves them every 100 days); a change of
+// PERTRB.NPLANET (which body the third is) forgets them all, and so do the
+// first guard made and the last one ended, so that nothing outlives the
+// integration (the JPL file may change between ephemerides). The masses are
+// read from PERTRB.MASS at every request.
 class PerturberPositionCache {
  public:
   PerturberPositionCache();
