@@ -41,13 +41,13 @@ bool two_body_carry_too_far(ListingSink& sink, const StateVector& s, JulianDate 
     return Vec3{(all[0] - sun[0]) * k2, (all[1] - sun[1]) * k2, (all[2] - sun[2]) * k2};
   };
   std::array<Vec3, 2> a{};
-  bool pulled = false;  // a is taken once an entry has an observer
+  bool have_a = false;  // a is taken once an entry has an observer
   for (std::int32_t I = COUNT; I < window; ++I) {
     const JulianDate to = POSNS.TJD(I);
     Vec3 o{};
     if (!sink.observer(to, o)) continue;
-    if (!pulled) {
-      pulled = true;
+    if (!have_a) {
+      have_a = true;
       a[0] = pull(s, t);
       if (end != nullptr) a[1] = pull(end->s, end->t);
     }
@@ -57,8 +57,8 @@ bool two_body_carry_too_far(ListingSink& sink, const StateVector& s, JulianDate 
     const double rho2 = dot(los, los);
     if (!(rho2 > 0)) continue;
     const double dt2 = (to - t) * (to - t) / 2;
-    for (const Vec3& pulled : a) {
-      const Vec3 d = {pulled[0] * dt2, pulled[1] * dt2, pulled[2] * dt2};
+    for (const Vec3& ap : a) {
+      const Vec3 d = {ap[0] * dt2, ap[1] * dt2, ap[2] * dt2};
       const double along = dot(d, los);
       // |d|^2 - along^2 / rho^2 is the square of the part across the line.
       const double across2 = dot(d, d) - along * along / rho2;

@@ -195,7 +195,8 @@ double dot3(const Vec3d& a, const Vec3d& b) {
 // body's mean radius) times kPassageStepFactor the step may take; a longer
 // step is cut to where the chord's least distance so far allows its length.
 // A step within that bound whose chord runs within the body's radius
-// strikes it: impact_stop at the date of the chord's least distance.
+// (within_body) strikes it: impact_stop at the date of the chord's least
+// distance.
 double passage_limited_length(const StateVector& s0, JulianDate T, const Perturbers& a,
                               const StateVector& s1, JulianDate Tb, const Perturbers& b) {
   const double h = std::fabs(Tb - T);
@@ -223,7 +224,8 @@ double passage_limited_length(const StateVector& s0, JulianDate T, const Perturb
       return x <= kPassageStepFactor * passage_step(p);
     };
     if (allows(h)) {
-      if (floor > 0 && least(h) < floor)
+      const double d = least(h);
+      if (within_body(p0.index, d * d))
         impact_stop(p0.index, T + (Tb > T ? 1 : -1) * std::clamp(nearest, 0.0, h));
       continue;
     }
