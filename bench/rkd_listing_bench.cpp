@@ -1,7 +1,9 @@
 // RKD listings with ten perturbing bodies from the DE405 file of 1960-2060:
 // the whole of START_RKD and RKDINT, with the listing filled by a sink that
 // does what the window mode of the listing does per entry (two-body motion
-// to the entry's date and the Sun seen from the Earth through PLEPHX).
+// to the entry's date and the Sun seen from the Earth through PLEPHX), and
+// gives the observer, the Earth, for the integrator's check of that
+// two-body motion near a planet.
 //   - 499 lines of a main-belt asteroid whose first listed time lies 98
 //     years after the epoch of its elements;
 //   - comets started at perihelion, 30 daily lines some years away: one of
@@ -23,6 +25,7 @@
 // (both files are written to a scratch sink, not to disk).
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -70,6 +73,15 @@ class ListingWork : public ListingSink {
       POSNS.RA(COUNT) = std::atan2(e.y + sun[1], e.x + sun[0]);
       ++COUNT;
     }
+  }
+  // The geocentric observer, as the listing gives it to the integrator
+  // before each fill (positions.h, GridSink::observer).
+  bool observer(JulianDate t, std::array<double, 3>& at) override {
+    if (!served_from_file(t, t)) return false;
+    BodyState earth{};
+    if (PLEPHX(t, 3, 11, earth) != 0) return false;
+    at = {earth[0], earth[1], earth[2]};
+    return true;
   }
   void save(const StateVector& s, JulianDate, const Text<30>&) override { last_saved = s; }
   StateVector last_saved;

@@ -26,6 +26,9 @@ void COWLS(const StateVector& s0, JulianDate T0, StateVector& s, double H, std::
   const double HK = ASTCON::GAUSSK * H;
   constexpr int ND = SummedMultistep::ND;
 
+  // The predictor and the corrector of a step take the bodies at one date,
+  // and so do the start-up's middle stages: asked for once (force.h).
+  const PerturberPositionCache kept_positions;
   CELEM(T0);
   std::array<Vec3, ND + 1> acc{};
   acc[0] = scaled_force(force, {start.x, start.y, start.z}, HK, T0);
@@ -41,6 +44,7 @@ void COWLS(const StateVector& s0, JulianDate T0, StateVector& s, double H, std::
   SummedMultistep ms;
   ms.start(HK, acc, {start.x, start.y, start.z}, {start.vx, start.vy, start.vz});
 
+  const ListingCarry carry = rk7_listing_carry(force);
   std::int64_t steps = 0;
   std::int32_t COUNT = 1;
   bool filling = true;  // until the listing's fill ends early
@@ -61,6 +65,6 @@ void COWLS(const StateVector& s0, JulianDate T0, StateVector& s, double H, std::
     s.vx = V[0];
     s.vy = V[1];
     s.vz = V[2];
-    if (output_step(kMethod, s, T, H, NPOS, TOUT, COUNT, filling, sink)) return;
+    if (output_step(kMethod, s, T, H, NPOS, TOUT, COUNT, filling, sink, carry)) return;
   }
 }

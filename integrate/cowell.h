@@ -32,7 +32,9 @@
 // Records read: FILES (STFILE, ENDFIL), POSNS.TJD (the listed dates, to see
 //           that a forward run can reach them), and through FORCE and CELEM
 //           PERTRB and PLNSRC
-// Called:   CELEM, force, RK7, COEFF, sink.save (SAVE_ELE), sink.fill (XVPOS)
+// Called:   CELEM, force, RK7, COEFF, sink.save (SAVE_ELE), sink.fill (XVPOS),
+//           sink.observer (a listed place near a planet comes from one RK7
+//           step under `force` to its date: output_step, multistep.h)
 // A step that cannot advance the run (0, or lost in rounding), a state that
 // is no longer a number, and a forward run that has passed a listed time it
 // can no longer fill end with a message and ProgramStop.

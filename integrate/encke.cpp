@@ -22,6 +22,23 @@ Vec3 deviation_force(const DeviationFn& rhs, const StateVector& ref, const Vec3&
   return a;
 }
 
+// The full motion that the deviation acceleration `rhs` stands for: the
+// Sun's pull and rhs's bodies, taken at the object itself with no
+// deviation, where the two-body difference term is 0. For the listing's
+// carry to a listed date (listing_fill.h), which so feels the bodies of
+// the method (Mercury included) rather than those of the start-up's force.
+AccelerationFn full_motion(const DeviationFn& rhs) {
+  return [rhs](double x, double y, double z, double S, double& ax, double& ay, double& az,
+               JulianDate T) {
+    sun_only(x, y, z, S, ax, ay, az, T);
+    double px = 0, py = 0, pz = 0;
+    rhs(x, y, z, 0, 0, 0, S, T, px, py, pz);
+    ax += px;
+    ay += py;
+    az += pz;
+  };
+}
+
 }  // namespace
 
 void RHS(double XR, double YR, double ZR, double DX, double DY, double DZ, double S, JulianDate T,
@@ -83,6 +100,9 @@ void ENCKE(const StateVector& s0, JulianDate T0, StateVector& s, double H, std::
   const double HK = ASTCON::GAUSSK * H;
   constexpr int ND = SummedMultistep::ND;
 
+  // The predictor and the corrector of a step take the bodies at one date,
+  // and so do the start-up's middle stages: asked for once (force.h).
+  const PerturberPositionCache kept_positions;
   CELEM(T0);
   // At T0 the deviation is zero: only the planetary terms contribute.
   std::array<Vec3, ND + 1> acc{};
@@ -105,6 +125,7 @@ void ENCKE(const StateVector& s0, JulianDate T0, StateVector& s, double H, std::
   SummedMultistep ms;
   ms.start(HK, acc, {0, 0, 0}, {0, 0, 0});
 
+  const ListingCarry carry = rk7_listing_carry(full_motion(rhs));
   std::int64_t steps = 0;
   std::int32_t COUNT = 1;
   bool filling = true;  // until the listing's fill ends early
@@ -128,6 +149,6 @@ void ENCKE(const StateVector& s0, JulianDate T0, StateVector& s, double H, std::
     s.vx = ref.vx + V[0];
     s.vy = ref.vy + V[1];
     s.vz = ref.vz + V[2];
-    if (output_step(kMethod, s, T, H, NPOS, TOUT, COUNT, filling, sink)) return;
+    if (output_step(kMethod, s, T, H, NPOS, TOUT, COUNT, filling, sink, carry)) return;
   }
 }

@@ -40,7 +40,10 @@ void RHS(double XR, double YR, double ZR, double DX, double DY, double DZ, doubl
 // motion with RK7 under `force` (FORCE: bodies 2 to NPLANET); the steps take
 // the deviation acceleration `rhs`.
 // Records read: as COWLS, and OBJECT.ICOMET.
-// Called:   CELEM, rhs, KEPLER, SEL_ORB, RK7, COEFF, sink.save, sink.fill
+// Called:   CELEM, rhs, KEPLER, SEL_ORB, RK7, COEFF, sink.save, sink.fill,
+//           sink.observer (a listed place near a planet comes from one RK7
+//           step to its date under the Sun and rhs's bodies: output_step,
+//           multistep.h)
 void ENCKE(const StateVector& s0, JulianDate T0, StateVector& s, double H, std::int32_t NPOS,
            JulianDate& TOUT, ListingSink& sink, const AccelerationFn& force = FORCE,
            const DeviationFn& rhs = RHS);

@@ -1,5 +1,7 @@
 #include "force.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -16,6 +18,33 @@
 namespace {
 
 constexpr BodyNumber kSun = 11, kEarthMoonBarycentre = 13;
+
+// The positions that perturbers_at keeps while a PerturberPositionCache
+// lives: for each PlanetIndex the last date asked for and the position then,
+// from the JPL file or from the mean elements `pel`.
+struct KeptPosition {
+  bool valid = false;
+  bool mean = false;
+  JulianDate T = 0;
+  ElementSet pel{};
+  double x = 0, y = 0, z = 0;
+};
+
+bool same_elements(const ElementSet& a, const ElementSet& b) {
+  return a.e == b.e && a.i == b.i && a.node == b.node && a.peri == b.peri && a.aq == b.aq &&
+         a.tp == b.tp;
+}
+struct KeptPositions {
+  int guards = 0;            // PerturberPositionCache objects alive
+  std::int32_t nplanet = 0;  // the NPLANET the positions were taken with
+  std::array<KeptPosition, 10> body{};
+};
+KeptPositions kept;
+
+void forget_kept_positions() {
+  kept.body.fill(KeptPosition{});
+  kept.nplanet = PERTRB.NPLANET;
+}
 
 // The Sun's term: -S^2 SUNMU r / |r|^3, the cube formed from the root.
 void sun_term(double x, double y, double z, double s2, double& ax, double& ay, double& az,
@@ -91,14 +120,35 @@ bool within_body(std::int32_t index, double d2) {
   throw ProgramStop(StopKind::Integration);
 }
 
+bool served_from_file(JulianDate from, JulianDate to) {
+  return PLNSRC.IMEAN == 0 && std::min(from, to) >= JPLHDR.SPAN(1) + 1 &&
+         std::max(from, to) <= JPLHDR.SPAN(2) - 1;
+}
+
+PerturberPositionCache::PerturberPositionCache() {
+  if (kept.guards++ == 0) forget_kept_positions();
+}
+
+PerturberPositionCache::~PerturberPositionCache() {
+  if (--kept.guards == 0) forget_kept_positions();
+}
+
 bool perturbers_at(std::int32_t first, JulianDate T, Perturbers& out) {
   out.count = 0;
+  const bool keep = kept.guards > 0;
+  if (keep && kept.nplanet != PERTRB.NPLANET) forget_kept_positions();
+  const bool mean = PLNSRC.IMEAN == 1;
   for (std::int32_t j = first; j <= PERTRB.NPLANET; ++j) {
     Perturber& b = out.body.at(static_cast<std::size_t>(out.count));
-    if (PLNSRC.IMEAN == 1) {
+    KeptPosition* k = keep ? &kept.body.at(static_cast<std::size_t>(j - 1)) : nullptr;
+    if (k != nullptr && k->valid && k->T == T && k->mean == mean &&
+        (!mean || same_elements(k->pel, PERTRB.PEL(j)))) {
+      b = {k->x, k->y, k->z, PERTRB.MASS(j), j};
+    } else if (mean) {
       StateVector p;
       ELEM2XV(PERTRB.PEL(j), T, 0, p);
       b = {p.x, p.y, p.z, PERTRB.MASS(j), j};
+      if (k != nullptr) *k = {true, true, T, PERTRB.PEL(j), p.x, p.y, p.z};
     } else {
       // Index 3 is the Earth-Moon barycentre unless the Moon is a body of
       // its own.
@@ -109,6 +159,7 @@ bool perturbers_at(std::int32_t first, JulianDate T, Perturbers& out) {
         return false;
       }
       b = {rrd[0], rrd[1], rrd[2], PERTRB.MASS(j), j};
+      if (k != nullptr) *k = {true, false, T, {}, rrd[0], rrd[1], rrd[2]};
     }
     ++out.count;
   }

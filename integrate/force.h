@@ -63,6 +63,33 @@ struct Perturbers {
 };
 bool perturbers_at(std::int32_t first, JulianDate T, Perturbers& out);
 
+// True when the bodies come from the JPL file (PLNSRC.IMEAN 0) and the
+// file's span (JPLHDR.SPAN, read when the file is opened) holds every date
+// from `from` to `to` with a day to spare: there a request of the bodies is
+// served from the file and cannot switch the run to mean planets.
+bool served_from_file(JulianDate from, JulianDate to);
+
+// While one of these lives (for the length of an integration), perturbers_at
+// keeps the position of each body at the last date asked for it, and
+// answers a second request of that date from there: the same numbers
+// without the file or Kepler's equation. The stages of a step share dates
+// (RKD's last two stages and the next step's first; the predictor and the
+// corrector of a multistep step), and so do the checks that look at the
+// bodies after a step (rkd.cpp, listing_fill.cpp). A position serves only
+// the source it came from: the JPL file, or the mean elements of the body in
+// PERTRB.PEL as they were (CELEM moves them every 100 days); a change of
+// PERTRB.NPLANET (which body the third is) forgets them all, and so do the
+// first guard made and the last one ended, so that nothing outlives the
+// integration (the JPL file may change between ephemerides). The masses are
+// read from PERTRB.MASS at every request.
+class PerturberPositionCache {
+ public:
+  PerturberPositionCache();
+  ~PerturberPositionCache();
+  PerturberPositionCache(const PerturberPositionCache&) = delete;
+  PerturberPositionCache& operator=(const PerturberPositionCache&) = delete;
+};
+
 // The acceleration of FORCE and FORCE1 among the given bodies: the Sun's
 // pull and each body's direct and indirect terms, S^2 times the acceleration
 // in Gaussian units at (x, y, z) AU. A zero distance to the Sun stops the

@@ -7,6 +7,7 @@
 #include "astcon.h"
 #include "listing_fill.h"
 #include "records.h"
+#include "rk.h"
 #include "stop.h"
 #include "textio.h"
 
@@ -165,7 +166,7 @@ void check_listing_reachable(std::string_view method, JulianDate T, double H, st
 
 bool output_step(std::string_view method, const StateVector& s, JulianDate T, double H,
                  std::int32_t NPOS, JulianDate& TOUT, std::int32_t& COUNT, bool& filling,
-                 ListingSink& sink) {
+                 ListingSink& sink, const ListingCarry& carry) {
   TOUT = T;
   check_finite_state(method, s, T);
   if (H < 0) return true;  // the backward leg ends at its first output step
@@ -174,11 +175,19 @@ bool output_step(std::string_view method, const StateVector& s, JulianDate T, do
   const bool files = NPOS >= 0;
   if (files && COUNT == 1 && !FILES.STFILE.blank()) sink.save(s, T, FILES.STFILE);
   const bool end_file = files && !FILES.ENDFIL.blank();
-  hand_over_step(sink, s, T, H, COUNT, filling, end_file);
+  hand_over_step(sink, s, T, H, COUNT, filling, end_file, carry);
   if (COUNT > std::int64_t{NPOS} + 1) {
     if (end_file) sink.save(s, T, FILES.ENDFIL);
     return true;
   }
   check_listing_reachable(method, T, H, COUNT);
   return false;
+}
+
+ListingCarry rk7_listing_carry(const AccelerationFn& force) {
+  return {force, [force](const StateVector& s, JulianDate t, JulianDate to) {
+            StateVector c = s;
+            RK7(c, t, to, force);
+            return c;
+          }};
 }

@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "coeff.h"
+#include "listing_fill.h"
 #include "listing_sink.h"
 #include "types.h"
 
@@ -117,7 +118,12 @@ void check_listing_reachable(std::string_view method, JulianDate T, double H, st
 // fill ends early and an end file is to be saved, the run goes on without
 // filling to where a complete listing ends and saves it there. A listing of
 // no lines (NPOS below 0) saves no element file. Returns true when the run
-// ends.
+// ends. `carry`: how the method carries s to a listed date near a planet,
+// where two-body motion would leave out too much of its pull (listing_fill.h).
 bool output_step(std::string_view method, const StateVector& s, JulianDate T, double H,
                  std::int32_t NPOS, JulianDate& TOUT, std::int32_t& COUNT, bool& filling,
-                 ListingSink& sink);
+                 ListingSink& sink, const ListingCarry& carry);
+
+// What COWELL and ENCKE give output_step: the acceleration `force`, and one
+// RK7 step under it from a step to a listed date (less than a step away).
+ListingCarry rk7_listing_carry(const AccelerationFn& force);

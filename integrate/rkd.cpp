@@ -4,12 +4,15 @@
 #include <array>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 #include "astcon.h"
+#include "bodies.h"
 #include "celem.h"
 #include "listing_fill.h"
 #include "records.h"
 #include "rk.h"
+#include "step_bound.h"
 #include "stop.h"
 #include "textio.h"
 
@@ -161,6 +164,81 @@ void rkn_step(StateVector& s, JulianDate T0, JulianDate T1, double& HNEXT,
   }
 }
 
+// How much longer than the bound of a close passage (step_bound.h,
+// passage_step) an RKD step may be: RKD's nine stages follow a passage that
+// takes some steps of that bound, and its error estimate then sizes the
+// steps; a passage far shorter than the step can fall between the stages,
+// where nothing of it reaches the estimate (a comet passing the Earth at
+// 1e-4 AU and 40 km/s within a step of days came out 31,000" off). The
+// steps of ordinary runs stay below kPassageStepFactor / 4 times the bound
+// of every body they pass (measured: Ceres, Vesta, Apophis before 2029, the
+// comets near the Sun).
+constexpr double kPassageStepFactor = 4;
+
+// A step whose own proposal is below this share of its length (its error
+// estimate some 5e4 times the tolerance) is taken again with that proposal.
+// The steps of ordinary runs propose at least 0.6 of themselves (measured as
+// above).
+constexpr double kRetakeBelow = 0.2;
+
+using Vec3d = std::array<double, 3>;
+
+double dot3(const Vec3d& a, const Vec3d& b) {
+  return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+
+// The longest part (days, positive) of the step from s0 at T to s1 at Tb
+// that the passages within it allow: |Tb - T| when they allow all of it.
+// The motion relative to each perturbing body (a at T, b at Tb) is taken as
+// the straight chord between the two ends: its least distance d and its
+// speed v make a passage whose bound (passage_step, with d at least the
+// body's mean radius) times kPassageStepFactor the step may take; a longer
+// step is cut to where the chord's least distance so far allows its length.
+// A step within that bound whose chord runs within the body's radius
+// (within_body) strikes it: impact_stop at the date of the chord's least
+// distance.
+double passage_limited_length(const StateVector& s0, JulianDate T, const Perturbers& a,
+                              const StateVector& s1, JulianDate Tb, const Perturbers& b) {
+  const double h = std::fabs(Tb - T);
+  double longest = h;
+  if (!(h > 0) || a.count != b.count) return longest;
+  for (std::int32_t k = 0; k < a.count; ++k) {
+    const Perturber& p0 = a.body[static_cast<std::size_t>(k)];
+    const Perturber& p1 = b.body[static_cast<std::size_t>(k)];
+    const Vec3d r0 = {s0.x - p0.x, s0.y - p0.y, s0.z - p0.z};
+    const Vec3d r1 = {s1.x - p1.x, s1.y - p1.y, s1.z - p1.z};
+    // The relative motion per day of the step, in its direction.
+    const Vec3d w = {(r1[0] - r0[0]) / h, (r1[1] - r0[1]) / h, (r1[2] - r0[2]) / h};
+    const double w2 = dot3(w, w);
+    if (!(w2 > 0)) continue;
+    const double floor = p0.index >= 1 && p0.index <= 10 ? perturber_radius(p0.index) : 0;
+    const double nearest = -dot3(r0, w) / w2;  // days into the step
+    // The chord's least distance over the first x days of the step, and
+    // whether a step of x days is short enough for it.
+    const auto least = [&](double x) {
+      const double u = std::clamp(nearest, 0.0, x);
+      return std::hypot(r0[0] + w[0] * u, r0[1] + w[1] * u, r0[2] + w[2] * u);
+    };
+    const auto allows = [&](double x) {
+      const Passage p{p0.index, T, std::max(least(x), floor), std::sqrt(w2), p0.mass};
+      return x <= kPassageStepFactor * passage_step(p);
+    };
+    if (allows(h)) {
+      const double d = least(h);
+      if (within_body(p0.index, d * d))
+        impact_stop(p0.index, T + (Tb > T ? 1 : -1) * std::clamp(nearest, 0.0, h));
+      continue;
+    }
+    double lo = 0, hi = h;
+    for (int i = 0; i < 60; ++i) {
+      const double mid = (lo + hi) / 2;
+      (allows(mid) ? lo : hi) = mid;
+    }
+    longest = std::min(longest, lo);
+  }
+  return longest;
+}
+
 // The steps of one RKDINT run, with the guards that keep it from running
 // without end.
 class Stepper {
@@ -189,6 +267,37 @@ class Stepper {
     }
   }
 
+  // One step from T towards Tb as the run keeps it: taken again from T,
+  // shorter, while it is too long for a passage within it
+  // (passage_limited_length, to the length that allows) or its proposal
+  // HNEXT lies below kRetakeBelow times its length (with that proposal).
+  // Tb becomes the date reached, and a step so cut is a full step (held to
+  // the shortest step), not one cut short.
+  void checked_step(StateVector& s, JulianDate T, JulianDate& Tb, double& HNEXT,
+                    bool cut_short = false) {
+    for (;;) {
+      StateVector trial = s;
+      step(trial, T, Tb, HNEXT, cut_short);
+      const double h = std::fabs(Tb - T);
+      double shorter = h;
+      if (PERTRB.NPLANET >= 1) {
+        const Perturbers& a = bodies_at(T, start_);
+        shorter = passage_limited_length(s, T, a, trial, Tb, bodies_at(Tb, end_));
+      }
+      // A step within a tenth of its bound is kept: the bound of the step
+      // taken again is that of this one give or take a little, and a step
+      // cut to it would be cut again, by a little, for good.
+      if (!(shorter < kSafety * h)) {
+        s = trial;
+        // The bodies of Tb serve the next step's start.
+        std::swap(start_, end_);
+        return;
+      }
+      Tb = Tb > T ? T + shorter : T - shorter;
+      cut_short = false;
+    }
+  }
+
   // The first step of a run, from T towards Tb, whose length (START_RKD's)
   // comes from no error estimate: taken again from T with its own proposal
   // HNEXT for as long as that proposal is shorter than kSafety times the
@@ -201,9 +310,11 @@ class Stepper {
   void first_step(StateVector& s, JulianDate T, JulianDate& Tb, double& HNEXT) {
     for (;;) {
       StateVector trial = s;
-      step(trial, T, Tb, HNEXT);
-      if (std::fabs(HNEXT) >= kSafety * std::fabs(Tb - T)) {
+      JulianDate reached = Tb;
+      checked_step(trial, T, reached, HNEXT);
+      if (std::fabs(HNEXT) >= kSafety * std::fabs(reached - T)) {
         s = trial;
+        Tb = reached;
         return;
       }
       Tb = T + HNEXT;
@@ -217,10 +328,10 @@ class Stepper {
     double h = std::fabs(HNEXT);
     while (T != target) {
       const bool last = std::fabs(target - T) <= h;
-      const JulianDate Tb = last ? target : (target < T ? T - h : T + h);
+      JulianDate Tb = last ? target : (target < T ? T - h : T + h);
       double proposal = 0;
-      step(s, T, Tb, proposal, last);
-      if (!last) h = std::fabs(proposal);
+      checked_step(s, T, Tb, proposal, last);
+      if (!last || Tb != target) h = std::fabs(proposal);
       T = Tb;
     }
     HNEXT = h;
@@ -247,8 +358,31 @@ class Stepper {
   }
 
  private:
+  // The perturbing bodies at one date for the passage checks, kept from the
+  // end of one step for the start of the next.
+  struct DatedBodies {
+    bool valid = false;
+    JulianDate t = 0;
+    Perturbers bodies;
+  };
+
+  // The bodies 1 to NPLANET at T, from `kept` when it holds that date (and
+  // into it otherwise): those of the force model (perturbers_at), which
+  // has them from the step's own stages at the step's end. A request that
+  // switches the run to mean planets is made again by the mean path, as
+  // the force model does.
+  const Perturbers& bodies_at(JulianDate T, DatedBodies& kept) {
+    if (!kept.valid || kept.t != T || kept.bodies.count != PERTRB.NPLANET) {
+      if (!perturbers_at(1, T, kept.bodies)) perturbers_at(1, T, kept.bodies);
+      kept.valid = true;
+      kept.t = T;
+    }
+    return kept.bodies;
+  }
+
   const AccelerationFn& force_;
   std::int64_t steps_ = 0;
+  DatedBodies start_, end_;
 };
 
 }  // namespace
@@ -303,6 +437,9 @@ void RKDINT(const StateVector& s0, JulianDate T0, std::int32_t NPOS, double H, L
     say({"RKD integration stopped: the state is not a number at JD", T0});
     throw ProgramStop(StopKind::Integration);
   }
+  // The bodies of a date are asked for once: RKD's last two stages and the
+  // next step's first share it, and so do the passage checks of the step.
+  const PerturberPositionCache kept_positions;
   Stepper stepper(step_force);
   StateVector s = s0;
   JulianDate T = T0, TNEW = T0 + H;
@@ -318,7 +455,7 @@ void RKDINT(const StateVector& s0, JulianDate T0, std::int32_t NPOS, double H, L
   T = TNEW;
   TNEW = T + HNEXT;
   while (H > 0 ? TNEW < first : first - HLAST < T) {
-    stepper.step(s, T, TNEW, HNEXT);
+    stepper.checked_step(s, T, TNEW, HNEXT);
     HLAST = TNEW - T;
     T = TNEW;
     TNEW = T + HNEXT;
@@ -327,16 +464,25 @@ void RKDINT(const StateVector& s0, JulianDate T0, std::int32_t NPOS, double H, L
   if (!FILES.STFILE.blank())
     sink.save(stepper.carried_copy(s, T, first, HNEXT, carry_force), first, FILES.STFILE);
 
-  // Phase 2, forwards: the listing entries within the coming step are
-  // filled from the state before it. The test comes before the fill, so one
-  // more step follows the fill of the last entry. Should the fill end early
-  // with an end file to save, the steps go on without filling to where a
-  // complete listing ends (hand_over_step).
+  // Phase 2, forwards: the listing entries within each step are filled
+  // from the state before it, once the step is taken (a step may be taken
+  // again shorter, and its window is the step kept), by two-body motion or,
+  // near a planet, by an RKD step of their own (hand_over_step). The test
+  // comes before the fill, so one more step follows the fill of the last
+  // entry. Should the fill end early with an end file to save, the steps go
+  // on without filling to where a complete listing ends.
   HNEXT = std::fabs(HNEXT);
   TNEW = T + HNEXT;
   const std::int32_t last = std::min<std::int32_t>(NPOS + 1, kGridSize);
   const bool end_file = !FILES.ENDFIL.blank();
   bool filling = true;
+  const ListingCarry carry = {step_force,
+                              [&stepper](const StateVector& from, JulianDate t, JulianDate to) {
+                                StateVector c = from;
+                                double proposal = 0;
+                                stepper.step(c, t, to, proposal, true);
+                                return c;
+                              }};
   while (COUNT <= last) {
     // An entry a whole step or more behind T would never come into the
     // window of a forward step: carry the state back to it.
@@ -344,8 +490,21 @@ void RKDINT(const StateVector& s0, JulianDate T0, std::int32_t NPOS, double H, L
       stepper.carry_to(s, T, POSNS.TJD(COUNT), HNEXT);
       TNEW = T + HNEXT;
     }
-    hand_over_step(sink, s, T, HNEXT, COUNT, filling, end_file);
-    stepper.step(s, T, TNEW, HNEXT);
+    if (!served_from_file(T, TNEW) && PLNSRC.IMEAN != 1) {
+      // A step that may leave the planetary file, and switch the run to
+      // mean planets on the way, comes after the fill, as it always did:
+      // the entries that the file covers are listed with the file.
+      hand_over_step(sink, s, T, HNEXT, COUNT, filling, end_file, carry);
+      stepper.checked_step(s, T, TNEW, HNEXT);
+    } else {
+      const double proposed = HNEXT;
+      StepEnd next{s, TNEW};
+      stepper.checked_step(next.s, T, next.t, HNEXT);
+      hand_over_step(sink, s, T, next.t == TNEW ? proposed : next.t - T, COUNT, filling, end_file,
+                     carry, &next);
+      s = next.s;
+      TNEW = next.t;
+    }
     T = TNEW;
     TNEW = T + HNEXT;
   }

@@ -49,15 +49,30 @@ void RKDX(StateVector& s, JulianDate T0, JulianDate T1, double& HNEXT,
 // Records read: POSNS.TJD, FILES.STFILE, FILES.ENDFIL; through the force
 //          model PERTRB and PLNSRC
 // Records written: OBJECT.VRKD; PEL through CELEM with mean planets
-// Called: CELEM, RKD, RK7, sink.fill, sink.save
+// Called: CELEM, RKD, RK7, perturbers_at, passage_step, sink.fill,
+//          sink.observer, sink.save
 //
+// Every step is checked once taken, and taken again from its start,
+// shorter, while it is too long: while the straight relative motion to one
+// of the bodies 1 to NPLANET between the step's two ends makes a passage
+// that the step is more than 4 times the DEL bound's passage_step for
+// (step_bound.h; a passage far shorter than a step can fall between its
+// stages, where nothing of it reaches the error estimate), or while its
+// proposal is below 0.2 of its length. A step short enough for its passage
+// whose chord runs within the body's radius strikes the body (impact_stop,
+// force.h).
 // Phase 1 steps from T0 towards the first listed time (in either direction)
 // until the next step would pass it, its first step of length H taken again
 // from T0 with its own proposal for as long as that proposal is shorter than
 // 0.9 times the step (the estimate above the tolerance: H comes from no
-// estimate); phase 2 runs forwards, handing the state to sink.fill before
-// every step with the length of that step, until every entry up to NPOS + 1
-// is filled. Should the first entry still to be
+// estimate); phase 2 runs forwards, taking each step and then handing the
+// state before it to the listing (hand_over_step, listing_fill.h) with the
+// length of the step kept, until every entry up to NPOS + 1 is filled: an
+// entry is carried to its date by two-body motion, or, where that would
+// leave out too much of the planets' pull, by an RKD step of its own under
+// `step_force`. A step that may leave the JPL file (and switch the run to
+// mean planets on the way) comes after the hand-over, so that the entries
+// the file covers are listed with the file. Should the first entry still to be
 // filled lie a whole step or more behind the state (after a backward phase
 // 1, after a first step that passes the first listed time by more than the
 // next step, or with listed times that decrease), the state is carried back

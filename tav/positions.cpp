@@ -6,6 +6,7 @@
 #include "calendar.h"
 #include "elefile.h"
 #include "elements.h"
+#include "force.h"
 #include "newsun.h"
 #include "plephx.h"
 #include "records.h"
@@ -138,6 +139,30 @@ std::string_view listing_fill_reason() {
 
 void GridSink::fill(const StateVector& s, JulianDate t, double del, std::int32_t& COUNT) {
   XVPOS(s, t, del, COUNT);
+}
+
+bool GridSink::observer(JulianDate t, std::array<double, 3>& at) {
+  const BodyNumber centre = POSNS.NCENTER;
+  if (centre < 1 || centre > 13) return false;
+  if (PLNSRC.IMEAN != 1) {
+    // PLEPHX serves the date without the switch.
+    if (!served_from_file(t, t)) return false;
+    BodyState rrd{};
+    if (PLEPHX(t, centre, kSun, rrd) != 0) return false;
+    at = {rrd[0], rrd[1], rrd[2]};
+  } else {
+    if (centre != 3) return false;
+    double S[3], longitude = 0;
+    NEWSUN(t, S[0], S[1], S[2], longitude);
+    at = {-S[0], -S[1], -S[2]};
+  }
+  if (OBSERV.OLAT < 90.0) {
+    // TOPCOR takes the observer's offset from the Earth's centre off.
+    double x = 0, y = 0, z = 0;
+    TOPCOR(x, y, z, t);
+    at = {at[0] - x, at[1] - y, at[2] - z};
+  }
+  return true;
 }
 
 void GridSink::save(const StateVector& s, JulianDate t, const Text<30>& name) {

@@ -85,8 +85,15 @@ inline constexpr std::string_view kNoSuchCentre =
 
 // The ephemeris program's side of an integration: each step's state fills
 // the listing by the window mode of XVPOS, element files by SAVE_ELE.
+//
+// Its observer is the one the positions are seen from: the centre body
+// POSNS.NCENTER (PLEPHX, or NEWSUN for the Earth with mean planets), moved
+// to the observer on the Earth with OBSERV.OLAT below 90 (TOPCOR). It is
+// given only where asking cannot switch the run to mean planets: with the
+// JPL file, for dates at least a day inside its span.
 class GridSink final : public ListingSink {
  public:
   void fill(const StateVector& s, JulianDate t, double del, std::int32_t& COUNT) override;
+  bool observer(JulianDate t, std::array<double, 3>& at) override;
   void save(const StateVector& s, JulianDate t, const Text<30>& name) override;
 };

@@ -11,7 +11,9 @@
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <vector>
 
+#include "../planets/de_fixture.h"
 #include "astcon.h"
 #include "calendar.h"
 #include "celem.h"
@@ -204,6 +206,82 @@ TEST_F(ForceModel, DateOutsideTheFileFinishesTheEvaluationWithMeanPlanets) {
   EXPECT_EQ(PERTRB.MASS(3), kDe405EarthMass);
   expect_close(f, by_hand(kObject, 2, 8, p), 1e-14, "after the switch");
   EXPECT_NE(again, f);
+}
+
+// While an integration runs, the force model keeps the bodies of the last
+// date asked for (PerturberPositionCache): the same numbers as without, a
+// change of NPLANET (the third body the Earth or the Earth-Moon
+// barycentre) or of the mean elements followed at once, and nothing kept
+// beyond the integration, when the JPL file may change.
+TEST_F(ForceModel, KeptPositionsGiveTheSameNumbersAndFollowTheSource) {
+  if (!std::filesystem::exists(kDe405)) GTEST_SKIP() << "no planetary file " << kDe405;
+  using Fn = void (*)(double, double, double, double, double&, double&, double&, JulianDate);
+  struct Call {
+    Fn f;
+    Vec3 r;
+    JulianDate t;
+  };
+  const Vec3 other = {0.9, 0.5, 0.1};
+  // The last date is the first: a position kept from the last call of one
+  // round serves the first of the next.
+  const Call calls[] = {{FORCE1, kObject, kDate},     {FORCE1, other, kDate},
+                        {FORCE, kObject, kDate},      {FORCE1, other, kDate + 0.25},
+                        {FORCE, other, kDate + 0.25}, {FORCE1, kObject, kDate}};
+  const auto each = [&] {
+    std::vector<Vec3> out;
+    for (const Call& c : calls) out.push_back(call(c.f, c.r, 1.0, c.t));
+    return out;
+  };
+  use_file(kDe405);
+  for (const int nplanet : {10, 8}) {
+    load_masses(nplanet);
+    const std::vector<Vec3> fresh = each();
+    load_masses(18 - nplanet);
+    const std::vector<Vec3> before = each();  // kept with the other NPLANET
+    {
+      const PerturberPositionCache kept;
+      load_masses(18 - nplanet);
+      EXPECT_EQ(each(), before);
+      load_masses(nplanet);
+      EXPECT_EQ(each(), fresh) << "NPLANET " << nplanet;
+      EXPECT_EQ(each(), fresh) << "NPLANET " << nplanet << ", again";
+    }
+  }
+
+  // Mean planets follow PEL, which CELEM moves (more than 100 days on).
+  PLNSRC.IMEAN = 1;
+  load_masses(8);
+  {
+    const PerturberPositionCache kept;
+    CELEM(kDate);
+    const Vec3 first = call(FORCE1, kObject, 1.0, kDate);
+    CELEM(kDate + 400);
+    const Vec3 moved = call(FORCE1, kObject, 1.0, kDate);
+    EXPECT_NE(moved, first);
+    expect_close(moved, by_hand(kObject, 1, 8, mean_planets(kDate, 1)), 1e-14, "PEL moved");
+  }
+
+  // Another file after the integration: its bodies, not the kept ones. The
+  // file of the tests' synthetic layout puts every body near 1000 AU.
+  testing_support::TempDir dir;
+  const auto path = dir.path() / "de.bin";
+  testing_support::write_file(path, de_fixture::DeFile().bytes());
+  PLNSRC.IMEAN = 0;
+  load_masses(10);
+  const JulianDate t = 2451540.5;  // within the synthetic file
+  Vec3 with_de405{}, with_fixture{};
+  {
+    const PerturberPositionCache kept;
+    with_de405 = call(FORCE1, kObject, 1.0, t);
+  }
+  reset_ephemeris_reader();
+  use_file(path.string());
+  {
+    const PerturberPositionCache kept;
+    with_fixture = call(FORCE1, kObject, 1.0, t);
+  }
+  EXPECT_NE(with_fixture, with_de405);
+  EXPECT_EQ(call(FORCE1, kObject, 1.0, t), with_fixture);
 }
 
 // An object at the centre of the Sun or of a body has no acceleration; the

@@ -11,6 +11,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "astcon.h"
@@ -89,6 +90,18 @@ class TenBodiesOnFastClock : public PlanetsOnFastClock {
     load_masses(10);
     PLNSRC.IMEAN = 0;
   }
+};
+
+// The ten bodies from the DE405 file of 1960-2060, named as JPLFILE, for an
+// object in the a form (ENCKE's reference orbit by KEPLER throughout).
+class TenBodiesFromDe405 : public TenBodiesOnFastClock {
+ protected:
+  void SetUp() override {
+    TenBodiesOnFastClock::SetUp();
+    JPLNAM.JPLFILE = kDe405;
+    OBJECT.ICOMET = 0;
+  }
+  static bool have_file() { return std::filesystem::exists(kDe405); }
 };
 
 // What the console shows when a date leaves the JPL file.

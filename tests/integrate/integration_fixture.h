@@ -14,7 +14,9 @@
 
 #include "astcon.h"
 #include "celem.h"
+#include "cowell.h"
 #include "elements.h"
+#include "encke.h"
 #include "integration_checks.h"
 #include "jplread.h"
 #include "kepler.h"
@@ -58,6 +60,13 @@ class WindowSink : public ListingSink {
 // The signature that COWLS and ENCKE share, with their default forces.
 using MultistepMethod = std::function<void(const StateVector&, JulianDate, StateVector&, double,
                                            std::int32_t, JulianDate&, ListingSink&)>;
+
+inline const MultistepMethod kCowlsRun =
+    [](const StateVector& s0, JulianDate T0, StateVector& s, double H, std::int32_t NPOS,
+       JulianDate& TOUT, ListingSink& sink) { COWLS(s0, T0, s, H, NPOS, TOUT, sink); };
+inline const MultistepMethod kEnckeRun =
+    [](const StateVector& s0, JulianDate T0, StateVector& s, double H, std::int32_t NPOS,
+       JulianDate& TOUT, ListingSink& sink) { ENCKE(s0, T0, s, H, NPOS, TOUT, sink); };
 
 // Records as at program start, no perturbing body, planets from the file
 // (so CELEM does nothing), no element files.

@@ -29,13 +29,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const MultistepMethod kCowls = [](const StateVector& s0, JulianDate T0, StateVector& s, double H,
-                                  std::int32_t NPOS, JulianDate& TOUT,
-                                  ListingSink& sink) { COWLS(s0, T0, s, H, NPOS, TOUT, sink); };
-const MultistepMethod kEncke = [](const StateVector& s0, JulianDate T0, StateVector& s, double H,
-                                  std::int32_t NPOS, JulianDate& TOUT,
-                                  ListingSink& sink) { ENCKE(s0, T0, s, H, NPOS, TOUT, sink); };
-
 #define USE_DE405(name)                                                   \
   do {                                                                    \
     if (!use_de405(name)) GTEST_SKIP() << "test data absent: " << (name); \
@@ -112,10 +105,10 @@ TEST_F(Planets, TwoLegRunAgreesWithOneLegFromAnEarlierElementFile) {
     const StateVector* earlier_state;
   };
   const Case cases[] = {
-      {"COWELL", &kCowls, 1, &without_mercury},
-      {"COWELL", &kCowls, 2, &without_mercury},
-      {"ENCKE", &kEncke, 1, &with_mercury},
-      {"ENCKE", &kEncke, 2, &with_mercury},
+      {"COWELL", &kCowlsRun, 1, &without_mercury},
+      {"COWELL", &kCowlsRun, 2, &without_mercury},
+      {"ENCKE", &kEnckeRun, 1, &with_mercury},
+      {"ENCKE", &kEnckeRun, 2, &with_mercury},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " DEL " + std::to_string(c.DEL));
@@ -151,7 +144,7 @@ TEST_F(Planets, FileEndingDuringTheIntegrationSwitchesToMeanPlanets) {
   KEPLER(ceres_state(), kCeresEpoch, s0, T0);
   for (const char* name : {"COWELL", "ENCKE"}) {
     SCOPED_TRACE(name);
-    const MultistepMethod& m = std::string(name) == "COWELL" ? kCowls : kEncke;
+    const MultistepMethod& m = std::string(name) == "COWELL" ? kCowlsRun : kEnckeRun;
     WindowSink covered, switched;
     for (const char* file : {"de405_1960-2060_le.bin", "de405_2000-2040_le.bin"}) {
       USE_DE405(file);
@@ -244,10 +237,10 @@ TEST_F(Planets, MethodsAgreeWithEachOtherAndTheReferenceOver40Years) {
     double DEL;
     bool mercury;
   };
-  const Case cases[] = {{"COWELL", &kCowls, 1, false},
-                        {"COWELL", &kCowls, 2, false},
-                        {"ENCKE", &kEncke, 1, true},
-                        {"ENCKE", &kEncke, 2, true}};
+  const Case cases[] = {{"COWELL", &kCowlsRun, 1, false},
+                        {"COWELL", &kCowlsRun, 2, false},
+                        {"ENCKE", &kEnckeRun, 1, true},
+                        {"ENCKE", &kEnckeRun, 2, true}};
   set_grid(FortyYears::JD0, 30, FortyYears::NPOS + 1);
   const double mercury_part = largest_angles(ref.with_mercury, ref.without_mercury).first;
   std::map<std::string, std::pair<std::map<std::int32_t, StateVector>, bool>> listings;

@@ -167,15 +167,7 @@ TEST(RkdNearTheSun, CometsHoldTheConicThroughPerihelion) {
 
 // ---------------------------------------------------------------- DE405
 
-class RkdCloseWithPlanets : public TenBodiesOnFastClock {
- protected:
-  void SetUp() override {
-    TenBodiesOnFastClock::SetUp();
-    JPLNAM.JPLFILE = kDe405;
-    OBJECT.ICOMET = 0;  // ENCKE's reference orbit by KEPLER throughout
-  }
-  bool have_file() const { return std::filesystem::exists(kDe405); }
-};
+class RkdCloseWithPlanets : public TenBodiesFromDe405 {};
 
 // The listed times: n + 1 from `first`, `spacing` days apart.
 void lay(JulianDate first, double spacing, std::int32_t n) {

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <string>
 
 #include "astcon.h"
 #include "console_script.h"
@@ -259,6 +261,72 @@ TEST_F(Positions, ObserverMovesThePlaceNotTheDistance) {
   XVPOS(circle(), kT0, 0.0, one);
   EXPECT_EQ(POSNS.DELTA(1), delta);
   EXPECT_GT(std::hypot((POSNS.RA(1) - ra) * std::cos(dec), POSNS.DEC(1) - dec) / kArcsec, 1.0);
+}
+
+// ---------------------------------------------------------------- sink
+
+// The observer that GridSink gives the integrator is the one the listed
+// places are seen from: the direction from it to the object is the place
+// XVPOS fills. With the JPL file only for dates that the file serves
+// without the switch to mean planets (nothing said, the run left on the
+// file); with mean planets only for the Earth, which NEWSUN serves.
+TEST_F(Positions, SinkObserverSeesThePlacesOfTheListing) {
+  REQUIRE_DE405();
+  struct Case {
+    const char* what;
+    int imean;
+    BodyNumber centre;
+    double olat;
+    JulianDate t;
+    bool given;
+  };
+  const JulianDate after_the_file = 2466200.5;  // 2040 February
+  const Case cases[] = {
+      {"file, geocentric", 0, 3, 95.0, kT0, true},
+      {"file, topocentric", 0, 3, 40.0, kT0 + 0.3, true},
+      {"file, from Mars", 0, 4, 95.0, kT0, true},
+      {"file, from the Moon", 0, 10, 95.0, kT0, true},
+      {"file, from the Sun", 0, 11, 95.0, kT0, true},
+      {"file, after its end", 0, 3, 95.0, after_the_file, false},
+      {"mean planets, geocentric", 1, 3, 95.0, kT0, true},
+      {"mean planets, topocentric", 1, 3, -20.0, kT0 + 0.7, true},
+      {"mean planets, from Mars", 1, 4, 95.0, kT0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PLNSRC.IMEAN = c.imean;
+    POSNS.NCENTER = c.centre;
+    OBSERV.OLAT = c.olat;
+    OBSERV.OLON = 70.0;
+    start_listing_fill();
+    // The file is opened by its first request, as the integration's
+    // force evaluations open it.
+    BodyState opened{};
+    if (c.imean == 0) PLEPHX(kT0, 3, 11, opened);
+    GridSink sink;
+    std::array<double, 3> o{};
+    std::string said;
+    bool given = false;
+    {
+      ConsoleScript console;
+      given = sink.observer(c.t, o);
+      said = console.output();
+    }
+    EXPECT_EQ(given, c.given);
+    EXPECT_EQ(said, "");
+    EXPECT_EQ(PLNSRC.IMEAN, c.imean);
+    if (!given) continue;
+    dates(1, c.t - kT0, 1.0);
+    std::int32_t count = 1;
+    const StateVector s = circle();
+    sink.fill(s, c.t, 0.5, count);
+    ASSERT_EQ(count, 2);
+    const double x = s.x - o[0], y = s.y - o[1], z = s.z - o[2];
+    double ra = std::atan2(y, x);
+    if (ra < 0) ra += 2 * ASTCON::PI;
+    EXPECT_NEAR(ra, POSNS.RA(1), 1e-12);
+    EXPECT_NEAR(std::atan(z / std::hypot(x, y)), POSNS.DEC(1), 1e-12);
+  }
 }
 
 }  // namespace
