@@ -161,6 +161,36 @@ void rkn_step(StateVector& s, JulianDate T0, JulianDate T1, double& HNEXT,
   }
 }
 
+// Ends the run when the step from `start` at T to `end` at Tb cannot have
+// kept its accuracy: when it bends the path, away from the straight line of
+// the start velocity, by more than kRkdBendLimit times the distance r from
+// the Sun at its start. The bend is HK^2 times the stage accelerations that
+// the step summed, about (h / t)^2 / 2 of r for a step of h days where the
+// Sun turns the path in t = r^1.5 / k days. Steps held to their estimate bend
+// by 0.003 of r or less (0.0041 at most, measured on every kept step of
+// comets of q 0.001 to 1 AU and e 0.5 to 1.5 from epochs at, before and
+// after the perihelion, and of Ceres, Pallas, Juno, Vesta, Eros and Apophis
+// through its approach of 2029); a step that bends by 0.1 of r is some 0.45
+// t long, where the seventh-order position is off by far more than the
+// tolerance of 5e-14 of r. Such a step comes where the estimate, which
+// compares two positions at the end of the step, cannot see what happened
+// at its start: a comet started at a perihelion of 1e-10 AU or less takes
+// START_RKD's fall-back first step (0.0011 day at 1e-10 AU, some 1e10 times
+// t), which ends 1e9 AU out, bent 2e19 times r, where the two positions
+// agree to their rounding. Kept with its zero estimate, that step listed a
+// path that never returns (distances of asterisks, status 0). A step that
+// the first step takes again (first_step) is held only when it is kept.
+void hold_accuracy(const StateVector& start, const StateVector& end, JulianDate T, JulianDate Tb) {
+  const double HK = (Tb - T) * ASTCON::GAUSSK;
+  const double bend = std::hypot(end.x - start.x - HK * start.vx, end.y - start.y - HK * start.vy,
+                                 end.z - start.z - HK * start.vz);
+  if (bend > kRkdBendLimit * std::hypot(start.x, start.y, start.z)) {
+    say({"RKD integration stopped: accuracy is lost at JD", T});
+    say({"The orbit comes too close to the Sun."});
+    throw ProgramStop(StopKind::Integration);
+  }
+}
+
 // The steps of one RKDINT run, with the guards that keep it from running
 // without end.
 class Stepper {
@@ -170,7 +200,11 @@ class Stepper {
   // One RKD step from T to Tb. A step cut short to land on a date may
   // propose a step as short as itself; only full steps are held to the
   // shortest step.
-  void step(StateVector& s, JulianDate T, JulianDate Tb, double& HNEXT, bool cut_short = false) {
+  // A trial step, which first_step may take again, is held to its accuracy
+  // (hold_accuracy) only when it is kept.
+  void step(StateVector& s, JulianDate T, JulianDate Tb, double& HNEXT, bool cut_short = false,
+            bool trial = false) {
+    const StateVector start = s;
     if (++steps_ > kRkdMaxSteps) {
       say({"RKD integration stopped after 10000000 steps at JD", T});
       say({"The listed times lie too far from the epoch for this orbit."});
@@ -187,6 +221,7 @@ class Stepper {
       say({"The orbit comes too close to the Sun or to a perturbing body."});
       throw ProgramStop(StopKind::Integration);
     }
+    if (!trial) hold_accuracy(start, s, T, Tb);
   }
 
   // The first step of a run, from T towards Tb, whose length (START_RKD's)
@@ -201,8 +236,9 @@ class Stepper {
   void first_step(StateVector& s, JulianDate T, JulianDate& Tb, double& HNEXT) {
     for (;;) {
       StateVector trial = s;
-      step(trial, T, Tb, HNEXT);
+      step(trial, T, Tb, HNEXT, /*cut_short=*/false, /*trial=*/true);
       if (std::fabs(HNEXT) >= kSafety * std::fabs(Tb - T)) {
+        hold_accuracy(s, trial, T, Tb);
         s = trial;
         return;
       }
