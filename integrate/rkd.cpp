@@ -186,7 +186,7 @@ void hold_accuracy(const StateVector& start, const StateVector& end, JulianDate 
                                  end.z - start.z - HK * start.vz);
   if (bend > kRkdBendLimit * std::hypot(start.x, start.y, start.z)) {
     say({"RKD integration stopped: accuracy is lost at JD", T});
-    say({"The orbit comes too close to the Sun."});
+    say({"The orbit comes too close to the Sun or to a perturbing body."});
     throw ProgramStop(StopKind::Integration);
   }
 }

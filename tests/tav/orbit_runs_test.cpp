@@ -172,9 +172,9 @@ TEST(TavOrbits, IntegrationStopsAreTheProgramsOwn) {
         Case{"rkd", "GRAZER.ELE", "2", " RKD integration stopped: the step has collapsed at JD",
              " The orbit comes too close to the Sun or to a perturbing body.\r\n"},
         Case{"rkd", "Q1E-10.ELE", "2", " RKD integration stopped: accuracy is lost at JD",
-             " The orbit comes too close to the Sun.\r\n"},
+             " The orbit comes too close to the Sun or to a perturbing body.\r\n"},
         Case{"rkd", "Q1E-12.ELE", "2", " RKD integration stopped: accuracy is lost at JD",
-             " The orbit comes too close to the Sun.\r\n"}}) {
+             " The orbit comes too close to the Sun or to a perturbing body.\r\n"}}) {
     SCOPED_TRACE(c.method);
     const std::string answers =
         "\n1\nmethod\n" + std::string(c.method) + "\ndel\n" + c.del + "\n\n3\n" + c.file + "\nn\n";
