@@ -48,6 +48,7 @@ void COWLS(const StateVector& s0, JulianDate T0, StateVector& s, double H, std::
   std::int64_t steps = 0;
   std::int32_t COUNT = 1;
   bool filling = true;  // until the listing's fill ends early
+  bool start_saved = false;
   for (;;) {
     const JulianDate T = step_time(T0, ++steps, H);
     CELEM(T);
@@ -65,6 +66,6 @@ void COWLS(const StateVector& s0, JulianDate T0, StateVector& s, double H, std::
     s.vx = V[0];
     s.vy = V[1];
     s.vz = V[2];
-    if (output_step(kMethod, s, T, H, NPOS, TOUT, COUNT, filling, sink, carry)) return;
+    if (output_step(kMethod, s, T, H, NPOS, TOUT, COUNT, filling, start_saved, sink, carry)) return;
   }
 }

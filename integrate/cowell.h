@@ -16,11 +16,12 @@
 
 // From the state s0 at T0 with the step H (its sign the direction) until the
 // run ends: with H > 0 every step from TOUT on is handed to sink.fill, the
-// start element file (FILES.STFILE) is saved at the first output step while
-// COUNT is 1 and the end element file (FILES.ENDFIL) once COUNT exceeds
-// NPOS + 1, which ends the run; with H < 0 the run ends at its first output
-// step, filling and saving nothing. On return s holds the state of the last
-// step and TOUT its date.
+// start element file (FILES.STFILE) is saved once, at the first output step
+// at or after the first listed time (or at the last step of a run that ends
+// before one reaches it: output_step, multistep.h), and the end element
+// file (FILES.ENDFIL) once COUNT exceeds NPOS + 1, which ends the run; with
+// H < 0 the run ends at its first output step, filling and saving nothing.
+// On return s holds the state of the last step and TOUT its date.
 //
 // Given:    s0, T0   start state and its date (s0 may be the same object as s)
 //           H        step, days, not 0

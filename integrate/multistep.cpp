@@ -164,19 +164,33 @@ void check_listing_reachable(std::string_view method, JulianDate T, double H, st
   }
 }
 
+bool at_or_after(JulianDate T, double H, JulianDate first) {
+  return T >= first - std::min(kStepDateRounding, std::fabs(H) / 4);
+}
+
 bool output_step(std::string_view method, const StateVector& s, JulianDate T, double H,
                  std::int32_t NPOS, JulianDate& TOUT, std::int32_t& COUNT, bool& filling,
-                 ListingSink& sink, const ListingCarry& carry) {
+                 bool& start_saved, ListingSink& sink, const ListingCarry& carry) {
   TOUT = T;
   check_finite_state(method, s, T);
   if (H < 0) return true;  // the backward leg ends at its first output step
 
-  // A listing of no lines has no listed time to save an orbit for.
+  // A listing of no lines has no listed time to save an orbit for. The
+  // output steps begin at the first time as printed, which for ASTRM and
+  // MPC lies delta-T before the first listed time on the dynamical scale:
+  // the start file waits for the step that reaches it.
   const bool files = NPOS >= 0;
-  if (files && COUNT == 1 && !FILES.STFILE.blank()) sink.save(s, T, FILES.STFILE);
+  const auto save_start = [&] {
+    if (files && !start_saved && !FILES.STFILE.blank()) {
+      sink.save(s, T, FILES.STFILE);
+      start_saved = true;
+    }
+  };
+  if (at_or_after(T, H, POSNS.TJD(1))) save_start();
   const bool end_file = files && !FILES.ENDFIL.blank();
   hand_over_step(sink, s, T, H, COUNT, filling, end_file, carry);
   if (COUNT > std::int64_t{NPOS} + 1) {
+    save_start();  // every listed time lay within the step before it
     if (end_file) sink.save(s, T, FILES.ENDFIL);
     return true;
   }

@@ -108,21 +108,36 @@ void check_finite_state(std::string_view method, const StateVector& s, JulianDat
 // or more behind T (every later step lies further from it).
 void check_listing_reachable(std::string_view method, JulianDate T, double H, std::int32_t COUNT);
 
+// Whether the step time T of a forward run with the step H (days) lies at
+// or after the first listed time `first`: a step date, T0 + n H, may lie a
+// few 1e-10 day off a date it stands for (the sum rounds to a unit in the
+// last place of the Julian date, 4.7e-10 day in 2025, and the forward leg of
+// a two-leg run starts from a turning date that rounded too), so a step
+// within kStepDateRounding (or a quarter of the step, when that is shorter)
+// before `first` counts as at it.
+bool at_or_after(JulianDate T, double H, JulianDate first);
+inline constexpr double kStepDateRounding = 1e-8;  // days, 0.9 millisecond
+
 // The hand-over at an output step: s is the state at the step time T, which
 // becomes TOUT. Stops on a state that is not finite. A backward leg (H < 0)
-// ends here. A forward run saves the start element file (FILES.STFILE) while
-// COUNT is 1, fills the listing entries within one step of T
-// (hand_over_step, listing_fill.h; `filling` starts true), and ends once
-// COUNT exceeds NPOS + 1, saving the end element file (FILES.ENDFIL);
-// otherwise it stops when the next entry can never be reached. When the
-// fill ends early and an end file is to be saved, the run goes on without
-// filling to where a complete listing ends and saves it there. A listing of
-// no lines (NPOS below 0) saves no element file. Returns true when the run
-// ends. `carry`: how the method carries s to a listed date near a planet,
-// where two-body motion would leave out too much of its pull (listing_fill.h).
+// ends here. A forward run saves the start element file (FILES.STFILE) once,
+// at the first output step at or after the first listed time POSNS.TJD(1)
+// (at_or_after; `start_saved` starts false and becomes true), fills the
+// listing entries within one step of T (hand_over_step, listing_fill.h;
+// `filling` starts true), and ends once COUNT exceeds NPOS + 1, saving the
+// end element file (FILES.ENDFIL); otherwise it stops when the next entry
+// can never be reached. A run that ends before any step reaches the first
+// listed time (every listed time lies within the step before it, as the one
+// time of NPOS 0 may) saves its start file at its last step, before the end
+// file. When the fill ends early and an end file is to be saved, the run
+// goes on without filling to where a complete listing ends and saves it
+// there. A listing of no lines (NPOS below 0) saves no element file.
+// Returns true when the run ends. `carry`: how the method carries s to a
+// listed date near a planet, where two-body motion would leave out too much
+// of its pull (listing_fill.h).
 bool output_step(std::string_view method, const StateVector& s, JulianDate T, double H,
                  std::int32_t NPOS, JulianDate& TOUT, std::int32_t& COUNT, bool& filling,
-                 ListingSink& sink, const ListingCarry& carry);
+                 bool& start_saved, ListingSink& sink, const ListingCarry& carry);
 
 // What COWELL and ENCKE give output_step: the acceleration `force`, and one
 // RK7 step under it from a step to a listed date (less than a step away).

@@ -239,6 +239,36 @@ double passage_limited_length(const StateVector& s0, JulianDate T, const Perturb
   return longest;
 }
 
+// Ends the run when the step from `start` at T to `end` at Tb cannot have
+// kept its accuracy: when it bends the path, away from the straight line of
+// the start velocity, by more than kRkdBendLimit times the distance r from
+// the Sun at its start. The bend is HK^2 times the stage accelerations that
+// the step summed, about (h / t)^2 / 2 of r for a step of h days where the
+// Sun turns the path in t = r^1.5 / k days. Steps held to their estimate bend
+// by 0.003 of r or less (0.0041 at most, measured on every kept step of
+// comets of q 0.001 to 1 AU and e 0.5 to 1.5 from epochs at, before and
+// after the perihelion, and of Ceres, Pallas, Juno, Vesta, Eros and Apophis
+// through its approach of 2029); a step that bends by 0.1 of r is some 0.45
+// t long, where the seventh-order position is off by far more than the
+// tolerance of 5e-14 of r. Such a step comes where the estimate, which
+// compares two positions at the end of the step, cannot see what happened
+// at its start: a comet started at a perihelion of 1e-10 AU or less takes
+// START_RKD's fall-back first step (0.0011 day at 1e-10 AU, some 1e10 times
+// t), which ends 1e9 AU out, bent 2e19 times r, where the two positions
+// agree to their rounding. Kept with its zero estimate, that step listed a
+// path that never returns (distances of asterisks, status 0). A step that
+// the first step takes again (first_step) is held only when it is kept.
+void hold_accuracy(const StateVector& start, const StateVector& end, JulianDate T, JulianDate Tb) {
+  const double HK = (Tb - T) * ASTCON::GAUSSK;
+  const double bend = std::hypot(end.x - start.x - HK * start.vx, end.y - start.y - HK * start.vy,
+                                 end.z - start.z - HK * start.vz);
+  if (bend > kRkdBendLimit * std::hypot(start.x, start.y, start.z)) {
+    say({"RKD integration stopped: accuracy is lost at JD", T});
+    say({"The orbit comes too close to the Sun or to a perturbing body."});
+    throw ProgramStop(StopKind::Integration);
+  }
+}
+
 // The steps of one RKDINT run, with the guards that keep it from running
 // without end.
 class Stepper {
@@ -272,23 +302,26 @@ class Stepper {
   // (passage_limited_length, to the length that allows) or its proposal
   // HNEXT lies below kRetakeBelow times its length (with that proposal).
   // Tb becomes the date reached, and a step so cut is a full step (held to
-  // the shortest step), not one cut short.
+  // the shortest step), not one cut short. The step kept is held to its
+  // accuracy (hold_accuracy), unless it is a `trial` that first_step may
+  // take again, which first_step holds once it keeps it.
   void checked_step(StateVector& s, JulianDate T, JulianDate& Tb, double& HNEXT,
-                    bool cut_short = false) {
+                    bool cut_short = false, bool trial = false) {
     for (;;) {
-      StateVector trial = s;
-      step(trial, T, Tb, HNEXT, cut_short);
+      StateVector next = s;
+      step(next, T, Tb, HNEXT, cut_short);
       const double h = std::fabs(Tb - T);
       double shorter = h;
       if (PERTRB.NPLANET >= 1) {
         const Perturbers& a = bodies_at(T, start_);
-        shorter = passage_limited_length(s, T, a, trial, Tb, bodies_at(Tb, end_));
+        shorter = passage_limited_length(s, T, a, next, Tb, bodies_at(Tb, end_));
       }
       // A step within a tenth of its bound is kept: the bound of the step
       // taken again is that of this one give or take a little, and a step
       // cut to it would be cut again, by a little, for good.
       if (!(shorter < kSafety * h)) {
-        s = trial;
+        if (!trial) hold_accuracy(s, next, T, Tb);
+        s = next;
         // The bodies of Tb serve the next step's start.
         std::swap(start_, end_);
         return;
@@ -311,8 +344,9 @@ class Stepper {
     for (;;) {
       StateVector trial = s;
       JulianDate reached = Tb;
-      checked_step(trial, T, reached, HNEXT);
+      checked_step(trial, T, reached, HNEXT, /*cut_short=*/false, /*trial=*/true);
       if (std::fabs(HNEXT) >= kSafety * std::fabs(reached - T)) {
+        hold_accuracy(s, trial, T, reached);
         s = trial;
         Tb = reached;
         return;

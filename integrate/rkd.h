@@ -93,7 +93,10 @@ void RKDX(StateVector& s, JulianDate T0, JulianDate T1, double& HNEXT,
 // state not finite: a close approach, a collision, a state at a body) ends
 // the run with a message of one or two lines and ProgramStop, the
 // program's own stop (exit status 5); so does a run of more than 10 million
-// steps.
+// steps; and so does a kept step that bends the path by more than
+// kRkdBendLimit times its distance from the Sun, which no step that holds
+// the error estimate does: a step that the estimate, taken at the step's
+// end, cannot judge (a comet started within 1e-10 AU of the Sun).
 void RKDINT(const StateVector& s0, JulianDate T0, std::int32_t NPOS, double H, ListingSink& sink,
             const AccelerationFn& step_force = FORCE1, const AccelerationFn& carry_force = FORCE);
 
@@ -101,6 +104,11 @@ void RKDINT(const StateVector& s0, JulianDate T0, std::int32_t NPOS, double H, L
 // number of steps of one run.
 inline constexpr double kRkdMinStep = 1e-8;
 inline constexpr std::int64_t kRkdMaxSteps = 10'000'000;
+
+// The most that a kept RKD step may bend the path away from the straight
+// line of its start velocity, as a fraction of the distance from the Sun
+// at its start (rkd.cpp, hold_accuracy, says why 0.1).
+inline constexpr double kRkdBendLimit = 0.1;
 
 // The factor by which RKD lengthens the next step after one whose error
 // estimate is 0 (rkd.cpp says why 2 is safe).

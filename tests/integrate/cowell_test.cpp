@@ -15,6 +15,7 @@
 #include "encke.h"
 #include "integration_fixture.h"
 #include "kepler.h"
+#include "multistep.h"
 #include "stop.h"
 #include "stop_checks.h"
 
@@ -85,31 +86,34 @@ TEST_F(SunAlone, MultistepRunsReproduceKeplerOver40Years) {
 
 // Which step is the first output step (0.001 day counts as reaching TOUT,
 // or half the step when that is shorter), the element files of a forward
-// run and the state and TOUT handed back.
+// run and the state and TOUT handed back. The first listed time is TOUT:
+// the start file is saved at the first step at or after it, which is the
+// first output step or the step after it.
 TEST_F(SunAlone, OutputStepsElementFilesAndTheStateHandedBack) {
   struct Case {
     double H;
     double tout;          // days from T0
     double first_output;  // days from T0
+    double start_file;    // days from T0
     std::string_view start_name;
     std::string_view end_name;
   };
   const Case cases[] = {
-      {2, 1.0, 2, "start.ele", "end.ele"},  // first step already an output step
-      {2, 4.0009, 4, "start.ele", "end.ele"},
-      {2, 4.0011, 6, "start.ele", ""},
-      {2, 4.0011, 6, "", "end.ele"},
-      {2, 4.0011, 6, std::string_view("\0", 1), ""},  // a NUL makes a name
-      {-2, -1.0, -2, "start.ele", "end.ele"},
-      {-2, -4.0009, -4, "start.ele", "end.ele"},
-      {-2, -4.0011, -6, "start.ele", "end.ele"},
+      {2, 1.0, 2, 2, "start.ele", "end.ele"},  // first step already an output step
+      {2, 4.0009, 4, 6, "start.ele", "end.ele"},
+      {2, 4.0011, 6, 6, "start.ele", ""},
+      {2, 4.0011, 6, 6, "", "end.ele"},
+      {2, 4.0011, 6, 6, std::string_view("\0", 1), ""},  // a NUL makes a name
+      {-2, -1.0, -2, 0, "start.ele", "end.ele"},
+      {-2, -4.0009, -4, 0, "start.ele", "end.ele"},
+      {-2, -4.0011, -6, 0, "start.ele", "end.ele"},
       // Steps of 0.001 day or less: half a step counts.
-      {0.0005, 1.00024, 1.0, "start.ele", "end.ele"},
-      {0.0005, 1.00026, 1.0005, "start.ele", "end.ele"},
-      {-0.0005, -1.00024, -1.0, "", ""},
-      {-0.0005, -1.00026, -1.0005, "", ""},
-      {0.001, 1.0004, 1.0, "start.ele", ""},
-      {0.001, 1.0006, 1.001, "start.ele", ""},
+      {0.0005, 1.00024, 1.0, 1.0005, "start.ele", "end.ele"},
+      {0.0005, 1.00026, 1.0005, 1.0005, "start.ele", "end.ele"},
+      {-0.0005, -1.00024, -1.0, 0, "", ""},
+      {-0.0005, -1.00026, -1.0005, 0, "", ""},
+      {0.001, 1.0004, 1.0, 1.001, "start.ele", ""},
+      {0.001, 1.0006, 1.001, 1.001, "start.ele", ""},
   };
   const StateVector s0 = ceres_state();
   const JulianDate T0 = 2460000.5;
@@ -148,8 +152,11 @@ TEST_F(SunAlone, OutputStepsElementFilesAndTheStateHandedBack) {
       if (!FILES.STFILE.blank()) {
         ASSERT_GT(sink.saves.size(), n);
         EXPECT_EQ(sink.saves[n].name, std::string(FILES.STFILE.trimmed()));
-        EXPECT_EQ(sink.saves[n].t, sink.steps.front().t);
-        EXPECT_EQ(distance(sink.saves[n].s, sink.steps.front().s), 0.0);
+        EXPECT_NEAR(sink.saves[n].t, T0 + c.start_file, 1e-9);
+        const auto at = std::find_if(sink.steps.begin(), sink.steps.end(),
+                                     [&](const auto& k) { return k.t == sink.saves[n].t; });
+        ASSERT_NE(at, sink.steps.end());
+        EXPECT_EQ(distance(sink.saves[n].s, at->s), 0.0);
         ++n;
       }
       if (!FILES.ENDFIL.blank()) {
@@ -160,6 +167,72 @@ TEST_F(SunAlone, OutputStepsElementFilesAndTheStateHandedBack) {
         ++n;
       }
       EXPECT_EQ(sink.saves.size(), n);
+    }
+  }
+}
+
+// The start file is saved once, at the first step at or after the first
+// listed time POSNS.TJD(1), also where the output steps begin before it: for
+// ASTRM and MPC they begin at the first time as printed, delta-T (here
+// 0.0011 day, 95 s) before the first listed time on the dynamical scale.
+// There the file was saved at every output step while the first entry
+// waited to be filled (twice with DEL 0.001), or at the first output step
+// alone, before the first listed time. A step date a few units in the last
+// place short of the first listed time counts as at it. A run whose listed
+// times all lie within the step before the first (NPOS 0; lines closer than
+// a step) ends at that step and saves its start file there, before the end
+// file. One-leg and two-leg runs (the listing before the epoch).
+TEST_F(SunAlone, StartFileOnceAtTheFirstStepAtOrAfterTheFirstListedTime) {
+  struct Case {
+    const char* what;
+    double H;
+    double printed;  // first time as printed (TOUT of the run), days from T0
+    double delta_t;  // first listed time after it, days
+    int ulps;        // or that many units in the last place after step 1000
+    std::int32_t NPOS;
+    double spacing;     // days between listed times
+    double start_file;  // days from T0
+    double end_file;    // days from T0
+  };
+  const Case cases[] = {
+      {"DEL 0.001, delta-T", 0.001, 1.0, 0.0011, 0, 2, 1, 1.002, 3.001},
+      {"DEL 0.002, delta-T", 0.002, 1.0, 0.0011, 0, 2, 1, 1.002, 3.0},
+      {"DEL 2, delta-T", 2, 4.0, 0.0011, 0, 2, 1, 6, 6},
+      {"DEL 2, on a step", 2, 4.0, 0, 0, 2, 1, 4, 6},
+      {"DEL 0.001, rounding", 0.001, 1.0, 0, 2, 2, 0.50025, 1.0, 2.0},
+      {"NPOS 0", 2, 3.9995, 0.0011, 0, 0, 1, 4, 4},
+      {"lines closer than a step", 2, 4.0, 0.0011, 0, 3, 0.01, 4, 4},
+      {"two legs, DEL 2, delta-T", 2, -10.0, 0.0011, 0, 2, 1, -8, -8},
+      {"two legs, DEL 0.001", 0.001, -0.3, 0, 0, 2, 0.10025, -0.3, -0.1},
+  };
+  const StateVector s0 = ceres_state();
+  const JulianDate T0 = 2460000.5;
+  FILES.STFILE = "start.ele";
+  FILES.ENDFIL = "end.ele";
+  for (const Method* m : {&kCowell, &kEncke}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(m->name) + ", " + c.what);
+      JulianDate first = T0 + c.printed + c.delta_t;
+      if (c.ulps > 0) {
+        first = step_time(T0, 1000, c.H);
+        for (int i = 0; i < c.ulps; ++i) first = std::nextafter(first, 1e300);
+      }
+      set_grid(first, c.spacing, c.NPOS + 1);
+      RUNPAR.DEL = c.H;
+      WindowSink sink;
+      run_like_ephem(m->run, s0, T0, T0 + c.printed, c.NPOS, sink);
+      for (std::int32_t i = 1; i <= c.NPOS + 1; ++i) EXPECT_EQ(sink.entries.count(i), 1u) << i;
+      ASSERT_EQ(sink.saves.size(), 2u);
+      EXPECT_EQ(sink.saves[0].name, "start.ele");
+      EXPECT_NEAR(sink.saves[0].t, T0 + c.start_file, 1e-9);
+      EXPECT_EQ(sink.saves[1].name, "end.ele");
+      EXPECT_NEAR(sink.saves[1].t, T0 + c.end_file, 1e-9);
+      for (const auto& save : sink.saves) {
+        const auto at = std::find_if(sink.steps.begin(), sink.steps.end(),
+                                     [&](const auto& k) { return k.t == save.t; });
+        ASSERT_NE(at, sink.steps.end()) << save.name;
+        EXPECT_EQ(distance(save.s, at->s), 0.0) << save.name;
+      }
     }
   }
 }

@@ -17,6 +17,7 @@
 #include <limits>
 #include <map>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -656,6 +657,53 @@ TEST_F(RkdRun, CollapsingStepStops) {
     EXPECT_NE(said.find(c.message), std::string::npos) << c.name << ":\n" << said;
     EXPECT_LE(std::count(said.begin(), said.end(), '\n'), 2) << c.name << ":\n" << said;
     EXPECT_TRUE(sink.entries.empty()) << c.name;
+  }
+}
+
+// A comet started at a perihelion of 1e-11 AU or less, the listing nine
+// days before it (a backward first phase). START_RKD's first step (its
+// fall-back for a position within 1e-10 AU of the Sun, 0.0011 day there)
+// lasts some 1e10 times the time in which the Sun turns the comet and ends
+// 1e9 AU out, where the two positions of its estimate agree to their
+// rounding: kept, it listed a path that never returns, distances of 1e9 AU
+// and more. The run stops instead, nothing filled, with the message saying
+// why. At 2e-10 AU START_RKD's step does not move the date, and the step
+// collapses, as before; a perihelion of 0.001 AU lists.
+TEST_F(RkdRun, StartWithinReachOfThePointMassSunStops) {
+  struct Case {
+    double q;             // AU
+    const char* message;  // nullptr: the run lists
+  };
+  for (const double e : {0.5, 1.0, 1.5}) {
+    for (const Case& c :
+         {Case{1e-3, nullptr}, Case{2e-10, "the step has collapsed at JD"},
+          Case{1e-11, "accuracy is lost at JD"}, Case{1e-12, "accuracy is lost at JD"},
+          Case{1e-14, "accuracy is lost at JD"}}) {
+      std::ostringstream what;
+      what << "e " << e << ", q " << c.q;
+      SCOPED_TRACE(what.str());
+      const ElementSet el{e, 30 / R, 40 / R, 130 / R, c.q, kT0};
+      const RunCase rc{"", &el, 1, kT0, kT0 - 9, 1, 20, 0, false};
+      ConsoleScript console;
+      RecordingSink sink;
+      bool stopped = false;
+      try {
+        run(rc, sink);
+      } catch (const ProgramStop& stop) {
+        stopped = true;
+        EXPECT_EQ(stop.kind(), StopKind::Integration);
+      }
+      const std::string said = console.output();
+      if (!c.message) {
+        EXPECT_FALSE(stopped) << said;
+        EXPECT_EQ(sink.entries.size(), 21u);
+        continue;
+      }
+      EXPECT_TRUE(stopped);
+      EXPECT_TRUE(sink.entries.empty());
+      EXPECT_NE(said.find(std::string(" RKD integration stopped: ") + c.message), std::string::npos)
+          << said;
+    }
   }
 }
 

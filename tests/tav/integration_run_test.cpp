@@ -76,4 +76,53 @@ TEST(TavIntegration, ThreeMethodsFromBeforeTheEpochAgree) {
   EXPECT_NEAR(all[3][0].dec_arcmin, all[1][0].dec_arcmin, 0.101);
 }
 
+// The start file of COWELL and ENCKE is saved once, at the first step at
+// or after the first listed time. Ceres from the MPCORB sample (epoch 2023
+// Feb 25.0), three lines from 2023 Mar 1, 0 h, each ephemeris with a start
+// file of its own: in the ASTRM form the first listed time lies delta-T
+// (95 s) after the time printed, on JD 2460004.50110 of the dynamical scale,
+// so the file is dated at the next step, 2460004.502 with DEL 0.001 or
+// 0.002 and 2460006.5 with DEL 2 (it was saved at 2460004.500 and again at
+// .501 with DEL 0.001, at 2460004.500 with the others); in the SHORT form
+// the first listed time falls on a step, 2460004.5, which keeps the file.
+TEST(TavIntegration, StartFileOnceAtTheFirstStepAtOrAfterTheFirstListedTime) {
+  TempDir dir;
+  place(dir, "tavastrm.ini", kRun / "tavastrm.ini");
+  place(dir, "MPCORB.DAT", kRun / "MPCORB.DAT");
+  struct Case {
+    const char* method;
+    const char* form;
+    const char* del;
+    const char* file;
+    double dated;  // Julian date
+  };
+  const Case cases[] = {{"encke", "astrm", "0.001", "S1.ELE", 2460004.502},
+                        {"encke", "astrm", "0.002", "S2.ELE", 2460004.502},
+                        {"encke", "astrm", "2", "S3.ELE", 2460006.5},
+                        {"cowell", "astrm", "0.001", "S4.ELE", 2460004.502},
+                        {"encke", "short", "0.001", "S5.ELE", 2460004.5}};
+  std::string answers = "\n3\n";
+  for (const Case& c : cases)
+    answers += std::string("method\n") + c.method + "\nform\n" + c.form + "\ndel\n" + c.del +
+               "\nstfile\n" + c.file + "\nnpos\n3\nyear\n2023\nmonth\n3\nday\n1\n\n1\n1\n" +
+               (&c == &cases[std::size(cases) - 1] ? "n\n" : "y\n");
+  const RunResult r = testing_support::run_program(TAV_BINARY, answers, dir.path());
+  EXPECT_EQ(r.err, "");
+  ASSERT_EQ(r.status, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.method) + " " + c.form + " DEL " + c.del);
+    const std::string saved = std::string(" Elements saved on file ") + c.file;
+    std::size_t times = 0;
+    for (std::size_t at = r.out.find(saved); at != std::string::npos;
+         at = r.out.find(saved, at + 1))
+      ++times;
+    EXPECT_EQ(times, 1u);
+    // Line 11 of the file holds its Julian date.
+    std::istringstream file(read_file(dir / c.file));
+    std::string line;
+    for (int i = 0; i < 11; ++i) std::getline(file, line);
+    EXPECT_NEAR(std::stod(line), c.dated, 1e-8) << line;
+  }
+}
+
 }  // namespace

@@ -141,13 +141,22 @@ TEST(TavOrbits, CometsAtTheMethodsLimitsByEveryMethod) {
 // stream, the exit status of an integration that cannot go on (5), and
 // nothing after them. COWELL and ENCKE with a
 // step of 1e-9 day would need some 1e11 steps from the epoch to the
-// listing; RKD's step collapses for an orbit of q = 1e-7 AU, e = 0.5.
+// listing; RKD's step collapses for an orbit of q = 1e-7 AU, e = 0.5, and
+// from an epoch at a perihelion of 1e-10 or 1e-12 AU (e = 1, 2025 January
+// 10.0), where its first step, far too long, was kept and it listed every
+// line with asterisks for its distances and status 0: that step is now
+// taken again, shorter, until the step collapses (were it kept, the test
+// of its bend would stop the run as having lost its accuracy).
 TEST(TavOrbits, IntegrationStopsAreTheProgramsOwn) {
   TempDir dir;
   place(dir, "tavshort.ini", kRun / "tavshort.ini");
   write_comets(dir);
   write_comet(dir, "GRAZER.ELE", "Grazer", 0.5, 1e-7, 40.0, 120.0, 70.0, 2460680.5, 2460670.5, 2024,
               12, 27);
+  write_comet(dir, "Q1E-10.ELE", "C1e-10", 1.0, 1e-10, 30.0, 40.0, 130.0, 2460685.5, 2460685.5,
+              2025, 1, 10);
+  write_comet(dir, "Q1E-12.ELE", "C1e-12", 1.0, 1e-12, 30.0, 40.0, 130.0, 2460685.5, 2460685.5,
+              2025, 1, 10);
   struct Case {
     const char* method;
     const char* file;
@@ -163,6 +172,10 @@ TEST(TavOrbits, IntegrationStopsAreTheProgramsOwn) {
              " The ENCKE integration would need more than 2147483647 steps.\r\n",
              " The integration cannot go on.\r\n"},
         Case{"rkd", "GRAZER.ELE", "2", " RKD integration stopped: the step has collapsed at JD",
+             " The orbit comes too close to the Sun or to a perturbing body.\r\n"},
+        Case{"rkd", "Q1E-10.ELE", "2", " RKD integration stopped: the step has collapsed at JD",
+             " The orbit comes too close to the Sun or to a perturbing body.\r\n"},
+        Case{"rkd", "Q1E-12.ELE", "2", " RKD integration stopped: the step has collapsed at JD",
              " The orbit comes too close to the Sun or to a perturbing body.\r\n"}}) {
     SCOPED_TRACE(c.method);
     const std::string answers =
