@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string_view>
 
 #include "listing_sink.h"
 #include "tav.h"
@@ -73,12 +74,17 @@ void propagate(const StateVector& s0, JulianDate epoch, JulianDate JD0);
 using FixedStepMethod = std::function<void(const StateVector&, JulianDate, StateVector&, double,
                                            std::int32_t, JulianDate&, ListingSink&)>;
 
-// The COWELL and ENCKE road: one call from the epoch with the step
-// RUNPAR.DEL when JD0 is after the epoch; otherwise a backward leg
-// (DEL negated in the run parameters) to TM = JD0 - DEL, then, with DEL
-// back to its value, the forward leg from the state and the date reached.
-void two_leg_run(const FixedStepMethod& method, const StateVector& s0, JulianDate epoch,
-                 JulianDate JD0, ListingSink& sink);
+// The COWELL and ENCKE road. The output steps begin at the first output
+// time: JD0, or the first listed time POSNS.TJD(1) where that is earlier
+// (ASTRM and MPC with a negative delta-T; not for NPOS below 0). One call
+// from the epoch with the step RUNPAR.DEL when that time is after the
+// epoch; otherwise a backward leg (DEL negated in the run parameters) to TM
+// = that time - DEL, then, with DEL back to its value, the forward leg from
+// the state and the date reached. Before the backward leg the steps of both
+// legs are counted (check_two_leg_step_count, multistep.h, `name` the
+// method in its message).
+void two_leg_run(std::string_view name, const FixedStepMethod& method, const StateVector& s0,
+                 JulianDate epoch, JulianDate JD0, ListingSink& sink);
 
 // The direction value of the RKD start: +3.0 when JD0 - epoch is 0 or more,
 // -3.0 otherwise.

@@ -147,7 +147,7 @@ int main(int argc, char** argv) {
                : FixedStepMethod([](const StateVector& a, JulianDate ta, StateVector& z, double h,
                                     std::int32_t np, JulianDate& tb,
                                     ListingSink& l) { ENCKE(a, ta, z, h, np, tb, l); });
-    two_leg_run(run, s, epoch, first, places);
+    two_leg_run(method, run, s, epoch, first, places);
     return places.entries;
   };
   const auto ref = list(reference);
