@@ -27,6 +27,7 @@
 #include "records.h"
 #include "rkd.h"
 #include "step_bound.h"
+#include "stop.h"
 #include "textio.h"
 
 namespace {
@@ -79,9 +80,22 @@ JulianDate first_output_time(JulianDate JD0) {
   return std::min(JD0, POSNS.TJD(1));
 }
 
+// Whether a run with the step `del` (days) can be taken as two_leg_run
+// takes it: the step moves the first listed time JD0 on (as the parameter
+// dialogue asks of a DEL typed) and keeps each leg within the step count.
+bool fixed_step_can_run(JulianDate epoch, JulianDate JD0, double del) {
+  if (JD0 + del == JD0) return false;
+  const JulianDate first = first_output_time(JD0);
+  if (first > epoch) return step_count_fits(epoch, del, RUNPAR.NPOS, first);
+  return two_leg_step_counts_fit(epoch, del, RUNPAR.NPOS, first - del, first);
+}
+
 // For COWELL and ENCKE, a DEL longer than the longest step that serves the
 // orbit and the listing (step_bound.h): writes why and which DEL would
-// serve, and returns true. The listing is not made.
+// serve, and returns true. The listing is not made. Where no step can
+// serve, the run ends here (ProgramStop, exit status 5): an impact within
+// the span of every step, a leg that starts where the step dates cannot
+// follow the path, or a longest step that the run cannot take.
 bool fixed_step_too_long(const StateVector& s0, JulianDate epoch, JulianDate JD0) {
   const bool cowell = INTEG.METHOD.is("COWELL");
   if (!cowell && !INTEG.METHOD.is("ENCKE")) return false;
@@ -94,10 +108,34 @@ bool fixed_step_too_long(const StateVector& s0, JulianDate epoch, JulianDate JD0
   const StepBound b = fixed_step_bound(cowell ? FixedStepKind::Cowell : FixedStepKind::Encke,
                                        PERTRB.NPLANET, s0, epoch, first, last);
   if (b.limit == StepLimit::Impact && b.longest == 0) impact_stop(b.impact.body, b.impact.t);
+  const std::string method = cowell ? "COWELL" : "ENCKE";
+  // A leg that starts where the path turns faster than its step dates can
+  // follow cannot keep its accuracy with any step: the run ends here, before
+  // a listing far off with status 0. Each line keeps within 80 columns: one
+  // digit of seconds below a microsecond.
+  if (b.start.turn < b.start.shortest_turn) {
+    const double seconds = b.start.turn * 86400;
+    say({method + " would start " + plain_number(b.start.distance, 2, false) +
+         " AU from the Sun, where it turns a radian"});
+    say({"in " + plain_number(seconds, seconds < 1e-6 ? 1 : 2, false) +
+         " s: too fast for its step dates. The integration cannot go on."});
+    throw ProgramStop(StopKind::Integration);
+  }
   if (!(RUNPAR.DEL > b.longest)) return false;
+  const std::string longest = plain_number(b.longest, 2, true);
+  const std::string needs = method + " needs DEL at most " + longest + " days";
+  // A notice names only a DEL that lists: one that cannot move the step
+  // dates on (q of 1e-8 AU and less) or that would need more steps than a
+  // leg may take (q of 1e-6 AU over weeks) ends the run.
+  const double named = std::strtod(longest.c_str(), nullptr);
+  if (!fixed_step_can_run(epoch, JD0, named)) {
+    const bool moves = JD0 + named != JD0;
+    say({needs + (moves ? " for this orbit, and would need" : " for this orbit, too short to")});
+    say({std::string(moves ? "more than 2147483647 steps." : "move its step dates on.") +
+         " The integration cannot go on."});
+    throw ProgramStop(StopKind::Integration);
+  }
   const std::string del = "DEL = " + plain_number(RUNPAR.DEL, 6, false) + " days is too long for ";
-  const std::string needs = std::string(cowell ? "COWELL" : "ENCKE") + " needs DEL at most " +
-                            plain_number(b.longest, 2, true) + " days";
   switch (b.limit) {
     case StepLimit::Sun:
       say({del + "this orbit."});

@@ -55,7 +55,11 @@ enum class SourceOutcome {
 // Asks for the source, loads the elements, turns them into the state at the
 // epoch and fills the grid by METHOD. For COWELL and ENCKE a DEL longer than
 // the longest that serves the orbit and the listing (step_bound.h) is
-// refused first, with a notice that gives that longest DEL. The METHOD is
+// refused first, with a notice that gives that longest DEL; where no DEL
+// serves (an impact within the span of every step, a leg that starts where
+// the step dates cannot follow the path, a longest DEL that cannot move
+// the step dates on or would need more steps than a leg may take), the run
+// ends there with two lines and ProgramStop (exit status 5). The METHOD is
 // one of the four (the parameter tests refuse any other). An element file
 // read becomes s.ELEFILE, and the capture file, STFILE or ENDFIL that names
 // it is asked for again (outfiles.h); a refusal clears s.ELEFILE.
