@@ -573,8 +573,9 @@ TEST(TavOrbits, AnImpactEndsTheRunBeforeTheListing) {
 //   less than 2 minutes (at an epoch at a perihelion of 7e-4 AU or less, or
 //   a forward leg that starts there), where the rounding of the step dates
 //   outweighs the step: the DEL named listed with status 0 and far off
-//   (q = 1e-4 AU, e = 1: ENCKE 39", COWELL 2.0"; q = 1e-5 AU: 10,445" and
-//   306" after 18 and 13 minutes).
+//   (q = 1e-4 AU, e = 1: ENCKE 39", COWELL 2.0"; q = 1e-5 AU: 10,430" and
+//   306" after 9 and 6 minutes; ten bodies of DE405, ASTRM form, against
+//   KEPLER).
 // - A DEL that the notice would name but that cannot move the step dates on
 //   (q = 1e-8 AU), or that would need more steps than a leg may take
 //   (q = 1e-6 AU over 20 days: 0.0000000043 day).
