@@ -136,14 +136,52 @@ void check_multistep_start(std::string_view method, JulianDate T0, double H, Jul
     stop_run({"The " + m + " integration has no date to start from or to reach."});
 }
 
-void check_step_count(std::string_view method, JulianDate T0, double H, std::int32_t NPOS,
-                      JulianDate TOUT) {
+bool step_count_fits(JulianDate T0, double H, std::int32_t NPOS, JulianDate TOUT) {
   JulianDate target = TOUT;
   if (H > 0 && NPOS >= 0 && NPOS < kGridSize) target = std::max(TOUT, POSNS.TJD(NPOS + 1));
   const double needed = (target - T0) / H;
-  if (!(needed <= kMaxMultistepSteps))
-    stop_run(
-        {"The " + std::string(method) + " integration would need more than 2147483647 steps."});
+  return needed <= kMaxMultistepSteps;
+}
+
+namespace {
+
+[[noreturn]] void too_many_steps(std::string_view method) {
+  stop_run({"The " + std::string(method) + " integration would need more than 2147483647 steps."});
+}
+
+}  // namespace
+
+void check_step_count(std::string_view method, JulianDate T0, double H, std::int32_t NPOS,
+                      JulianDate TOUT) {
+  if (!step_count_fits(T0, H, NPOS, TOUT)) too_many_steps(method);
+}
+
+namespace {
+
+// The date of the first step of a leg from T0 with the step H (days) that
+// reaches TOUT (reaches_output), the output step at which a backward leg
+// ends: about (TOUT - T0) / H steps, the test itself deciding, as in the
+// leg's own loop (it holds for every step from there on).
+JulianDate leg_end(JulianDate T0, double H, JulianDate TOUT) {
+  auto n = static_cast<std::int64_t>(std::max(1.0, std::floor((TOUT - T0) / H)));
+  while (n > 1 && reaches_output(step_time(T0, n - 1, H), H, TOUT)) --n;
+  while (!reaches_output(step_time(T0, n, H), H, TOUT)) ++n;
+  return step_time(T0, n, H);
+}
+
+}  // namespace
+
+bool two_leg_step_counts_fit(JulianDate T0, double H, std::int32_t NPOS, JulianDate TM,
+                             JulianDate TOUT) {
+  // The backward leg first: only a count that fits gives a leg end to count
+  // from.
+  return step_count_fits(T0, -H, NPOS, TM) && step_count_fits(leg_end(T0, -H, TM), H, NPOS, TOUT);
+}
+
+void check_two_leg_step_count(std::string_view method, JulianDate T0, double H, std::int32_t NPOS,
+                              JulianDate TM, JulianDate TOUT) {
+  check_multistep_start(method, T0, -H, TM);
+  if (!two_leg_step_counts_fit(T0, H, NPOS, TM, TOUT)) too_many_steps(method);
 }
 
 void check_finite_state(std::string_view method, const StateVector& s, JulianDate T) {

@@ -90,12 +90,33 @@ void check_multistep_start(std::string_view method, JulianDate T0, double H, Jul
 // over 98 years takes 360 million.
 inline constexpr double kMaxMultistepSteps = 2147483647.0;
 
-// Ends the run with a message and ProgramStop when the steps of H from T0
-// to TOUT, and for H > 0 to the last listed date POSNS.TJD(NPOS + 1), are
-// more than kMaxMultistepSteps: a step so small beside the span that the run
-// would not end in any useful time.
+// Whether the steps of H from T0 to TOUT, and for H > 0 to the last listed
+// date POSNS.TJD(NPOS + 1), are kMaxMultistepSteps at most.
+bool step_count_fits(JulianDate T0, double H, std::int32_t NPOS, JulianDate TOUT);
+
+// Ends the run with a message and ProgramStop when they are more
+// (step_count_fits): a step so small beside the span that the run would not
+// end in any useful time.
 void check_step_count(std::string_view method, JulianDate T0, double H, std::int32_t NPOS,
                       JulianDate TOUT);
+
+// Whether both legs of a run in two legs keep within the step count
+// (step_count_fits), each leg on its own, as when it is counted at its
+// start: the backward leg from T0 with the step -H (H > 0, days) to the
+// turning date TM, and the forward leg with the step H from the date where
+// the backward leg ends (its first step that reaches TM, reaches_output) to
+// TOUT and the last listed date.
+bool two_leg_step_counts_fit(JulianDate T0, double H, std::int32_t NPOS, JulianDate TM,
+                             JulianDate TOUT);
+
+// Ends the run as check_step_count does before the first leg of a run in
+// two legs when they do not (two_leg_step_counts_fit): so a forward leg
+// that would need too many steps stops the run before a backward leg of up
+// to kMaxMultistepSteps steps, an hour and more, is taken for nothing. The
+// checks of check_multistep_start on the backward leg come first, as they
+// do at its start.
+void check_two_leg_step_count(std::string_view method, JulianDate T0, double H, std::int32_t NPOS,
+                              JulianDate TM, JulianDate TOUT);
 
 // Ends the run with a message and ProgramStop when the state s at the
 // step time T holds something that is not a finite number.

@@ -153,6 +153,44 @@ Nearest nearest_the_sun(const StateVector& s0, const Conic& c, JulianDate epoch,
   return best;
 }
 
+// The days in which the Sun's pull turns the path through a radian at the
+// distance r (AU) with the speed v (AU/day): r^2 v / k^2.
+double sun_turn(double r, double v) {
+  return r * r * v / (ASTCON::GAUSSK * ASTCON::GAUSSK);
+}
+
+// A unit in the last place of the Julian date t, days.
+double date_unit(JulianDate t) {
+  const double a = std::fabs(t);
+  return std::nextafter(a, std::numeric_limits<double>::infinity()) - a;
+}
+
+// Where the legs of an integration with a step up to D start, their
+// start-up steps included (header).
+StepBound::Start leg_starts(const StateVector& s0, const Conic& c, JulianDate epoch,
+                            JulianDate first, double D, const LookAhead& ahead) {
+  const double startup = kStartupSteps * D;
+  std::vector<FixedStepSpan> starts;
+  if (first > epoch) {
+    starts.push_back({epoch - startup, epoch});
+  } else {
+    starts.push_back({epoch, epoch + startup});
+    starts.push_back({first - 2 * D - startup, first});
+  }
+  StepBound::Start worst;
+  double worst_share = std::numeric_limits<double>::infinity();
+  for (const FixedStepSpan& at : starts) {
+    const Nearest n = nearest_the_sun(s0, c, epoch, at, ahead);
+    const double turn = sun_turn(n.r, n.v);
+    const double shortest = kShortestStartTurn * std::max(date_unit(at.from), date_unit(at.to));
+    if (turn / shortest < worst_share) {
+      worst_share = turn / shortest;
+      worst = {n.r, turn, shortest};
+    }
+  }
+  return worst;
+}
+
 // The longest step that the bound allows for an integration made with the
 // step D.
 Limit bound_for(FixedStepKind method, std::int32_t nplanet, const StateVector& s0, const Conic& c,
@@ -271,15 +309,16 @@ StepBound longest_fixed_step(FixedStepKind method, std::int32_t nplanet, const S
   constexpr double kNone = std::numeric_limits<double>::infinity();
   if (!finite_state(s0) || !std::isfinite(epoch) || !std::isfinite(first) || !std::isfinite(last) ||
       radius(s0) == 0)
-    return {kNone, StepLimit::Sun, 0, {}, {}};
+    return {kNone, StepLimit::Sun, 0, {}, {}, {}};
   last = std::max(last, first);
   const Conic c = conic_of(s0);
   // The bound shrinks as the step grows: the span and its start-ups grow
   // with it, and take in more of the orbit.
   const auto [longest, l] = longest_serving(
       [&](double D) { return bound_for(method, nplanet, s0, c, epoch, first, last, D, ahead); });
-  if (longest == 0 && l.by != StepLimit::Impact) return {kNone, StepLimit::Sun, 0, {}, {}};
-  return {longest, l.by, l.closest, l.passage, l.impact};
+  if (longest == 0 && l.by != StepLimit::Impact) return {kNone, StepLimit::Sun, 0, {}, {}, {}};
+  return {longest,   l.by,     l.closest,
+          l.passage, l.impact, leg_starts(s0, c, epoch, first, longest, ahead)};
 }
 
 StepBound longest_fixed_step(FixedStepKind method, std::int32_t nplanet, const StateVector& s0,

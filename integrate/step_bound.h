@@ -38,10 +38,32 @@
 //   from afar or at speed, lets the step grow beyond tau's share);
 // - an impact: an orbit that strikes a body within the span integrated
 //   with a step cannot be integrated with that step.
+//
+// Apart from the bound: where a leg of COWELL or ENCKE starts, its 8 RK7
+// start-up steps run from one step date to the next as the Julian dates
+// hold them, to a unit in their last place (2^-31 day, 4.7e-10, in the
+// years 1030 to 6771): each ends a little off the date that the multistep
+// formulas take it at, and the difference table built from them carries
+// that error into the whole leg. Where the Sun's pull turns the path fast
+// there, this outweighs the step itself. Comets at perihelion at their
+// epoch (e = 0.5, 1, 1.5), listed daily for 20 days by COWELL and ENCKE
+// under the Sun alone at steps from 0.3 to 1 times the bound, against the
+// exact conic (tests/integrate/tools/step_dates.cpp), the worst line of
+// either method: with the path turning by a radian in 2.6e-3 day at the start
+// (q = 1e-3 AU, e = 1; 5.6 million units of the date) up to 0.48"; 1.5e-3
+// (q = 7e-4) 0.45"; 1.2e-3 (6e-4) 0.89"; 9.2e-4 (5e-4) 1.1"; 4.3e-4 (3e-4)
+// 2.4"; 8.2e-5 (1e-4) 59" (ENCKE); the same steps as powers of two, whose
+// dates are exact, 0.12" at most down to q = 2e-4. A start away from the
+// perihelion is safe however close the perihelion: from 10 days before a
+// perihelion of 1e-4 AU, 0.000"; from 0.05 day before one of 1e-6 AU
+// (0.12 day of listing), 0.001". So a start needs a turning time of
+// kShortestStartTurn units of its dates (StepBound::Start), where the
+// ephemeris program ends a run that has none.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <vector>
 
 #include "approaches.h"
@@ -67,7 +89,24 @@ struct StepBound {
                        // the span integrated with that step
   Passage passage;     // the passage that sets the bound (StepLimit::Passage)
   Impact impact;       // the impact that sets it (StepLimit::Impact)
+  // Where the legs of an integration with a step up to `longest` start,
+  // over their start-up steps (the header): the least distance from the
+  // Sun (AU), the days in which the Sun's pull turns the path through a
+  // radian there (r^2 v / k^2 at the distance r with the speed v), and the
+  // shortest such time that their step dates can follow. Where `turn` lies
+  // below `shortest_turn`, no step serves: the run cannot keep its accuracy.
+  struct Start {
+    double distance = 0;                                    // AU
+    double turn = std::numeric_limits<double>::infinity();  // days
+    double shortest_turn = 0;                               // days
+  } start;
 };
+
+// The shortest time in which the Sun's pull may turn the path through a
+// radian where a leg of COWELL or ENCKE starts, in units of the last place
+// of the Julian dates there: 3 million, 1.4e-3 day (2 minutes) in the years
+// 1030 to 6771, the time of a parabola 6.6e-4 AU from the Sun.
+inline constexpr double kShortestStartTurn = 3e6;
 
 // The dates that an integration with the step D covers, its start-ups
 // included (see longest_fixed_step).
@@ -115,14 +154,17 @@ std::function<bool(const Passage&)> passages_that_count(const StateVector& s0, J
 // Returned            the longest DEL (days) for which the bound holds and
 //                     what refuses a longer one; a step longer than
 //                     `longest` is too long. A bound of 0 (StepLimit::Impact)
-//                     where every span reaches an impact
+//                     where every span reaches an impact. And where the
+//                     legs of those steps start (StepBound::Start)
 // Called:  KEPLER (the states at the ends of the parts of the span that the
 //          look ahead did not cover)
 // The integrated span of a step D: with first after the epoch, one leg from
 // the epoch (its start-up 8 D before it) to a step past `last`; otherwise
 // a backward leg from the epoch (its start-up 8 D after it) to about 2 D
 // before `first`, and a forward leg from there (its start-up 8 D before
-// it) to a step past `last`. The bound of a step only shrinks as the step
+// it) to a step past `last`. The starts of every step up to `longest` lie
+// within 8 `longest` after or before the epoch and, for two legs, within
+// 10 `longest` before `first`. The bound of a step only shrinks as the step
 // grows, and the longest step does not depend on any step typed. A state
 // that is not a finite number gives no bound (an infinite `longest`): the
 // integrators stop on it themselves.

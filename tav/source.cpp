@@ -19,6 +19,7 @@
 #include "kepler.h"
 #include "major.h"
 #include "mpcorb.h"
+#include "multistep.h"
 #include "outfiles.h"
 #include "parabola.h"
 #include "params.h"
@@ -26,6 +27,7 @@
 #include "records.h"
 #include "rkd.h"
 #include "step_bound.h"
+#include "stop.h"
 #include "textio.h"
 
 namespace {
@@ -66,24 +68,74 @@ std::string plain_number(double v, int digits, bool down) {
   return text(n);
 }
 
+// Where the output steps of COWELL and ENCKE begin: at the first listed
+// time as printed, JD0, or at the first listed time on the dynamical scale,
+// POSNS.TJD(1), where that is the earlier. In the ASTRM and MPC forms TJD(1)
+// lies delta-T after JD0, and delta-T is negative from about 1740 to 1870
+// (-15 s in 1810): output steps from JD0 on left the first line behind
+// with a DEL below those 15 s (0.00017 day), and the run stopped. A listing
+// of no lines (NPOS below 0) has no TJD(1) of its own.
+JulianDate first_output_time(JulianDate JD0) {
+  if (RUNPAR.NPOS < 0) return JD0;
+  return std::min(JD0, POSNS.TJD(1));
+}
+
+// Whether a run with the step `del` (days) can be taken as two_leg_run
+// takes it: the step moves the first listed time JD0 on (as the parameter
+// dialogue asks of a DEL typed) and keeps each leg within the step count.
+bool fixed_step_can_run(JulianDate epoch, JulianDate JD0, double del) {
+  if (JD0 + del == JD0) return false;
+  const JulianDate first = first_output_time(JD0);
+  if (first > epoch) return step_count_fits(epoch, del, RUNPAR.NPOS, first);
+  return two_leg_step_counts_fit(epoch, del, RUNPAR.NPOS, first - del, first);
+}
+
 // For COWELL and ENCKE, a DEL longer than the longest step that serves the
 // orbit and the listing (step_bound.h): writes why and which DEL would
-// serve, and returns true. The listing is not made.
+// serve, and returns true. The listing is not made. Where no step can
+// serve, the run ends here (ProgramStop, exit status 5): an impact within
+// the span of every step, a leg that starts where the step dates cannot
+// follow the path, or a longest step that the run cannot take.
 bool fixed_step_too_long(const StateVector& s0, JulianDate epoch, JulianDate JD0) {
   const bool cowell = INTEG.METHOD.is("COWELL");
   if (!cowell && !INTEG.METHOD.is("ENCKE")) return false;
-  JulianDate last = JD0;
+  const JulianDate first = first_output_time(JD0);
+  JulianDate last = first;
   for (std::int32_t i = 1; i <= RUNPAR.NPOS + 1 && i <= kGridSize; ++i)
     last = std::max(last, POSNS.TJD(i));
   // An impact within the span of every step ends the run here, before the
   // listing, as the run itself would end there.
   const StepBound b = fixed_step_bound(cowell ? FixedStepKind::Cowell : FixedStepKind::Encke,
-                                       PERTRB.NPLANET, s0, epoch, JD0, last);
+                                       PERTRB.NPLANET, s0, epoch, first, last);
   if (b.limit == StepLimit::Impact && b.longest == 0) impact_stop(b.impact.body, b.impact.t);
+  const std::string method = cowell ? "COWELL" : "ENCKE";
+  // A leg that starts where the path turns faster than its step dates can
+  // follow cannot keep its accuracy with any step: the run ends here, before
+  // a listing far off with status 0. Each line keeps within 80 columns: one
+  // digit of seconds below a microsecond.
+  if (b.start.turn < b.start.shortest_turn) {
+    const double seconds = b.start.turn * 86400;
+    say({method + " would start " + plain_number(b.start.distance, 2, false) +
+         " AU from the Sun, where it turns a radian"});
+    say({"in " + plain_number(seconds, seconds < 1e-6 ? 1 : 2, false) +
+         " s: too fast for its step dates. The integration cannot go on."});
+    throw ProgramStop(StopKind::Integration);
+  }
   if (!(RUNPAR.DEL > b.longest)) return false;
+  const std::string longest = plain_number(b.longest, 2, true);
+  const std::string needs = method + " needs DEL at most " + longest + " days";
+  // A notice names only a DEL that lists: one that cannot move the step
+  // dates on (q of 1e-8 AU and less) or that would need more steps than a
+  // leg may take (q of 1e-6 AU over weeks) ends the run.
+  const double named = std::strtod(longest.c_str(), nullptr);
+  if (!fixed_step_can_run(epoch, JD0, named)) {
+    const bool moves = JD0 + named != JD0;
+    say({needs + (moves ? " for this orbit, and would need" : " for this orbit, too short to")});
+    say({std::string(moves ? "more than 2147483647 steps." : "move its step dates on.") +
+         " The integration cannot go on."});
+    throw ProgramStop(StopKind::Integration);
+  }
   const std::string del = "DEL = " + plain_number(RUNPAR.DEL, 6, false) + " days is too long for ";
-  const std::string needs = std::string(cowell ? "COWELL" : "ENCKE") + " needs DEL at most " +
-                            plain_number(b.longest, 2, true) + " days";
   switch (b.limit) {
     case StepLimit::Sun:
       say({del + "this orbit."});
@@ -119,24 +171,28 @@ bool fixed_step_too_long(const StateVector& s0, JulianDate epoch, JulianDate JD0
 
 }  // namespace
 
-void two_leg_run(const FixedStepMethod& method, const StateVector& s0, JulianDate epoch,
-                 JulianDate JD0, ListingSink& sink) {
+void two_leg_run(std::string_view name, const FixedStepMethod& method, const StateVector& s0,
+                 JulianDate epoch, JulianDate JD0, ListingSink& sink) {
   StateVector end;
+  const JulianDate first = first_output_time(JD0);
   // A listing that starts at the epoch takes two legs too: in one leg the
   // first output step would lie exactly one step after the first listed
   // time, outside the window that fills it, and that line would never be
   // filled.
-  if (JD0 > epoch) {
-    JulianDate tout = JD0;
+  if (first > epoch) {
+    JulianDate tout = first;
     method(s0, epoch, end, RUNPAR.DEL, RUNPAR.NPOS, tout, sink);
     return;
   }
-  JulianDate TM = JD0 - RUNPAR.DEL;  // the turning date, one step before JD0
+  JulianDate TM = first - RUNPAR.DEL;  // the turning date, one step before the first
+  // Both legs are counted before the first is taken: a backward leg of a
+  // billion steps runs for an hour.
+  check_two_leg_step_count(name, epoch, RUNPAR.DEL, RUNPAR.NPOS, TM, first);
   StateVector turning;
   RUNPAR.DEL = -RUNPAR.DEL;
   method(s0, epoch, turning, RUNPAR.DEL, RUNPAR.NPOS, TM, sink);
   RUNPAR.DEL = -RUNPAR.DEL;
-  JulianDate tout = JD0;
+  JulianDate tout = first;
   method(turning, TM, end, RUNPAR.DEL, RUNPAR.NPOS, tout, sink);
 }
 
@@ -206,14 +262,18 @@ void propagate(const StateVector& s0, JulianDate epoch, JulianDate JD0) {
     XVPOS(s, JD0, RUNPAR.DEL, first);  // DEL 0: the whole table from one state
   } else if (METHOD.is("COWELL")) {
     GridSink sink;
-    two_leg_run([](const StateVector& a, JulianDate ta, StateVector& b, double h, std::int32_t n,
-                   JulianDate& tb, ListingSink& k) { COWLS(a, ta, b, h, n, tb, k); },
-                s0, epoch, JD0, sink);
+    two_leg_run(
+        "COWELL",
+        [](const StateVector& a, JulianDate ta, StateVector& b, double h, std::int32_t n,
+           JulianDate& tb, ListingSink& k) { COWLS(a, ta, b, h, n, tb, k); },
+        s0, epoch, JD0, sink);
   } else if (METHOD.is("ENCKE")) {
     GridSink sink;
-    two_leg_run([](const StateVector& a, JulianDate ta, StateVector& b, double h, std::int32_t n,
-                   JulianDate& tb, ListingSink& k) { ENCKE(a, ta, b, h, n, tb, k); },
-                s0, epoch, JD0, sink);
+    two_leg_run(
+        "ENCKE",
+        [](const StateVector& a, JulianDate ta, StateVector& b, double h, std::int32_t n,
+           JulianDate& tb, ListingSink& k) { ENCKE(a, ta, b, h, n, tb, k); },
+        s0, epoch, JD0, sink);
   } else if (METHOD.is("RKD")) {
     double h = 0.0;
     START_RKD(s0.x, s0.y, s0.z, epoch, rkd_direction(JD0, epoch), h);

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string_view>
 
 #include "listing_sink.h"
 #include "tav.h"
@@ -54,7 +55,11 @@ enum class SourceOutcome {
 // Asks for the source, loads the elements, turns them into the state at the
 // epoch and fills the grid by METHOD. For COWELL and ENCKE a DEL longer than
 // the longest that serves the orbit and the listing (step_bound.h) is
-// refused first, with a notice that gives that longest DEL. The METHOD is
+// refused first, with a notice that gives that longest DEL; where no DEL
+// serves (an impact within the span of every step, a leg that starts where
+// the step dates cannot follow the path, a longest DEL that cannot move
+// the step dates on or would need more steps than a leg may take), the run
+// ends there with two lines and ProgramStop (exit status 5). The METHOD is
 // one of the four (the parameter tests refuse any other). An element file
 // read becomes s.ELEFILE, and the capture file, STFILE or ENDFIL that names
 // it is asked for again (outfiles.h); a refusal clears s.ELEFILE.
@@ -73,12 +78,17 @@ void propagate(const StateVector& s0, JulianDate epoch, JulianDate JD0);
 using FixedStepMethod = std::function<void(const StateVector&, JulianDate, StateVector&, double,
                                            std::int32_t, JulianDate&, ListingSink&)>;
 
-// The COWELL and ENCKE road: one call from the epoch with the step
-// RUNPAR.DEL when JD0 is after the epoch; otherwise a backward leg
-// (DEL negated in the run parameters) to TM = JD0 - DEL, then, with DEL
-// back to its value, the forward leg from the state and the date reached.
-void two_leg_run(const FixedStepMethod& method, const StateVector& s0, JulianDate epoch,
-                 JulianDate JD0, ListingSink& sink);
+// The COWELL and ENCKE road. The output steps begin at the first output
+// time: JD0, or the first listed time POSNS.TJD(1) where that is earlier
+// (ASTRM and MPC with a negative delta-T; not for NPOS below 0). One call
+// from the epoch with the step RUNPAR.DEL when that time is after the
+// epoch; otherwise a backward leg (DEL negated in the run parameters) to TM
+// = that time - DEL, then, with DEL back to its value, the forward leg from
+// the state and the date reached. Before the backward leg the steps of both
+// legs are counted (check_two_leg_step_count, multistep.h, `name` the
+// method in its message).
+void two_leg_run(std::string_view name, const FixedStepMethod& method, const StateVector& s0,
+                 JulianDate epoch, JulianDate JD0, ListingSink& sink);
 
 // The direction value of the RKD start: +3.0 when JD0 - epoch is 0 or more,
 // -3.0 otherwise.

@@ -3,13 +3,17 @@
 // the bodies that each method feels, and a look ahead that reaches beyond
 // the JPL file or runs with mean planets leaving the run as it was; the
 // Sun's part of the DEL bound from the orbit that a passage of Jupiter
-// changed, passages within the Earth, and a look ahead that ends in time.
+// changed, passages within the Earth, a look ahead that ends in time, and
+// fast passages that the bound names at once.
 #include "approaches.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,6 +21,7 @@
 #include "celem.h"
 #include "console_script.h"
 #include "elements.h"
+#include "encounter.h"
 #include "integration_fixture.h"
 #include "step_bound.h"
 #include "test_data.h"
@@ -342,5 +347,83 @@ TEST_F(Lookahead, EndsInTimeForAnOrbitOfManySteps) {
   EXPECT_LT(b.longest, 7e-7);
   EXPECT_EQ(con.output(), "");
 }
+
+struct FastPassage {
+  const char* name;
+  encounter::Encounter e;  // the closest point: 1e-4 AU at 10 to 40 km/s
+};
+
+void PrintTo(const FastPassage& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class FastPassages : public integration_checks::TenBodiesFromDe405,
+                     public testing::WithParamInterface<FastPassage> {};
+
+// Passages of 1e-4 AU at 10 to 40 km/s, which last minutes, built at their
+// closest point (encounter.h), from an epoch 50 days before it, listed
+// monthly over it (four lines from 45 days before to 45 after). At DEL 2
+// the first notice names the passage itself, at its distance, for ENCKE
+// and for COWELL where it feels the body, and the DEL it names lists: each
+// line within 1" of the tests' reference orbit, seen from the Earth. A look
+// ahead of RKD's own steps, which took the least distance from the straight
+// line between two of them, found 0.00011 AU for the Earth, 0.000058 for
+// the Moon, 0.000072 for Mars and 0.000096 for Mercury in the rows below
+// (0.00042 day for the Moon instead of 0.00075); with its steps held near a
+// body to a tenth of the time the object takes to cross its distance from
+// it, each within 1% of 1e-4 AU.
+TEST_P(FastPassages, TheFirstNoticeNamesThePassageAndItsStepLists) {
+  if (!have_file()) GTEST_SKIP() << "no planetary file " << integration_checks::kDe405;
+  const FastPassage& c = GetParam();
+  const JulianDate epoch = c.e.t - 50;
+  const std::vector<JulianDate> lines = {c.e.t - 45, c.e.t - 15, c.e.t + 15, c.e.t + 45};
+  const std::int32_t NPOS = 3;
+  for (std::int32_t i = 1; i <= NPOS + 1; ++i)
+    POSNS.TJD(i) = lines[static_cast<std::size_t>(i - 1)];
+  std::vector<JulianDate> dates = {epoch};
+  dates.insert(dates.end(), lines.begin(), lines.end());
+  const StateVector sc = encounter::at_closest(c.e);
+  for (const FixedStepKind method : {FixedStepKind::Encke, FixedStepKind::Cowell}) {
+    const bool cowell = method == FixedStepKind::Cowell;
+    if (cowell && c.e.body == 1) continue;  // COWELL leaves Mercury out
+    SCOPED_TRACE(cowell ? "COWELL" : "ENCKE");
+    const std::vector<StateVector> ref = encounter::reference_at(sc, c.e.t, dates, !cowell);
+    const StepBound b = fixed_step_bound(method, 10, ref[0], epoch, lines.front(), lines.back());
+    ASSERT_EQ(b.limit, StepLimit::Passage);
+    EXPECT_EQ(b.passage.body, c.e.body);
+    EXPECT_NEAR(b.passage.distance, 1e-4, 2e-6);
+    EXPECT_NEAR(b.passage.t, c.e.t, 0.01);
+    ASSERT_LT(b.longest, 2);
+
+    // The DEL as the notice names it: two digits, rounded down.
+    const double unit = std::pow(10.0, std::floor(std::log10(b.longest)) - 1);
+    RUNPAR.DEL = std::floor(b.longest / unit) * unit;
+    encounter::ListedPlaces sink;
+    run_like_ephem(cowell ? kCowlsRun : kEnckeRun, ref[0], epoch, lines.front(), NPOS, sink);
+    ASSERT_EQ(sink.places.size(), lines.size());
+    double worst = 0;
+    for (std::int32_t i = 1; i <= NPOS + 1; ++i) {
+      const double d = reference_orbit::arcsec_between(
+          reference_orbit::position(sink.places.at(i)),
+          reference_orbit::position(ref[static_cast<std::size_t>(i)]),
+          sink.seen_from(POSNS.TJD(i)));
+      EXPECT_LT(d, 1.0) << "line " << i << " at DEL " << RUNPAR.DEL;
+      worst = std::max(worst, d);
+    }
+    std::printf("%s, %s: %.2g AU, DEL %.2g, worst line %.3f\"\n", c.name,
+                cowell ? "COWELL" : "ENCKE", b.passage.distance, RUNPAR.DEL, worst);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FastPassages,
+    testing::Values(FastPassage{"Earth40Kms", {3, 2459300.5, 1e-4, 40, 160, 9, 331}},
+                    FastPassage{"Moon10Kms", {10, 2460841.5, 1e-4, 10, 60, -30, 45}},
+                    FastPassage{"Moon40Kms", {10, 2460841.5, 1e-4, 40, 20, 25, 35}},
+                    FastPassage{"Venus15Kms", {2, 2461000.5, 1e-4, 15, 60, 20, 45}},
+                    FastPassage{"Mercury20Kms", {1, 2461300.5, 1e-4, 20, 160, 23, 157}},
+                    FastPassage{"Mars10Kms", {4, 2459200.5, 1e-4, 10, 60, 20, 45}},
+                    FastPassage{"Mars20Kms", {4, 2459200.5, 1e-4, 20, 20, 33, 347}}),
+    [](const testing::TestParamInfo<FastPassage>& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -101,10 +101,12 @@ inline StateVector carry(reference_orbit::Orbit& orbit, StateVector s, JulianDat
 }
 
 // The reference states at the increasing dates `dates`, from the state sc at
-// the closest point tc (the dates before it carried backwards from there).
+// the closest point tc (the dates before it carried backwards from there);
+// without Mercury, the bodies of COWELL.
 inline std::vector<StateVector> reference_at(const StateVector& sc, JulianDate tc,
-                                             const std::vector<JulianDate>& dates) {
-  reference_orbit::Orbit orbit(reference_orbit::Bodies{true, 10});
+                                             const std::vector<JulianDate>& dates,
+                                             bool mercury = true) {
+  reference_orbit::Orbit orbit(reference_orbit::Bodies{mercury, 10});
   std::vector<StateVector> out(dates.size());
   StateVector s = sc;
   JulianDate t = tc;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <string>
 
@@ -378,6 +379,102 @@ TEST(StepBound, CowellHoldsOneArcsecondAtTheBoundAndNotAtTwiceIt) {
     }
     EXPECT_LT(worst[0], 1.0);
     EXPECT_GT(worst[1], 10.0);
+  }
+}
+
+// Where the legs start, and whether their step dates follow the path there
+// (StepBound::Start): comets of the kind of the step-date measurements
+// (tests/integrate/tools/step_dates.cpp), listed daily for 20 days from 9
+// days before a perihelion of 2025 January 10, from an epoch at the
+// perihelion (two legs) unless the row says otherwise. The Sun's pull
+// turns the path through a radian in r^2 v / k^2 days where a leg starts;
+// the step dates follow it down to 3 million units of the Julian date, a
+// parabola's perihelion of about 7e-4 AU; in the year 900, whose dates
+// hold twice the digits after the point, half that.
+TEST(StepBound, LegsStartWhereTheStepDatesFollowThePath) {
+  constexpr JulianDate kTp = 2460685.5, k900 = 2049933.5;  // 2025 Jan 10, 900 Jan 10
+  struct Case {
+    const char* what;
+    double q, e;
+    JulianDate tp;
+    double epoch_from_tp, first_from_tp;  // days
+    bool follows;
+  };
+  const Case cases[] = {
+      {"q 1e-3, e 1", 1e-3, 1, kTp, 0, -9, true},
+      {"q 7e-4, e 1", 7e-4, 1, kTp, 0, -9, true},
+      {"q 5e-4, e 1", 5e-4, 1, kTp, 0, -9, false},
+      {"q 1e-4, e 0.5", 1e-4, 0.5, kTp, 0, -9, false},
+      {"q 1e-4, e 1.5", 1e-4, 1.5, kTp, 0, -9, false},
+      {"q 5e-4, e 1, in the year 900", 5e-4, 1, k900, 0, -9, true},
+      // One leg from 10 days before the perihelion, however close it is.
+      {"q 1e-4, from 10 days before", 1e-4, 1, kTp, -10, -9, true},
+      {"q 1e-8, from a day before", 1e-8, 1, kTp, -1, -0.5, true},
+      // Two legs from 10 days after it: the forward leg starts a step
+      // before the first listed time.
+      {"q 1e-4, from 10 days after, listed from 5 days before", 1e-4, 1, kTp, 10, -5, true},
+      {"q 1e-4, from 10 days after, listed from the perihelion", 1e-4, 1, kTp, 10, 0, false},
+  };
+  for (const FixedStepKind method : {FixedStepKind::Cowell, FixedStepKind::Encke}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(name_of(method)) + ", " + c.what);
+      const double d = 1 / ASTCON::RADDEG;
+      const ElementSet el{c.e, 30 * d, 40 * d, 130 * d, c.q, c.tp};
+      const JulianDate epoch = c.tp + c.epoch_from_tp, first = c.tp + c.first_from_tp;
+      const StepBound b = longest_fixed_step(method, 8, testing_support::conic_state(el, epoch),
+                                             epoch, first, first + 20);
+      EXPECT_EQ(b.start.turn >= b.start.shortest_turn, c.follows)
+          << b.start.turn << " days, " << b.start.shortest_turn << " needed";
+      const double unit = c.tp == kTp ? std::ldexp(1.0, -31) : std::ldexp(1.0, -32);
+      EXPECT_DOUBLE_EQ(b.start.shortest_turn, kShortestStartTurn * unit);
+      // A leg that starts at the perihelion starts there.
+      if (c.epoch_from_tp == 0 || c.first_from_tp == 0) {
+        EXPECT_NEAR(b.start.distance, c.q, 1e-3 * c.q);
+      }
+    }
+  }
+}
+
+// What the step dates cost where a leg starts at a perihelion of 1e-4 AU
+// (e = 1): ENCKE under the Sun alone, three daily lines from half a day
+// after the epoch, against the exact conic. At the bound's DEL, 4.3e-6
+// day, whose step dates round, the lines are 5e-5 AU off; at 2^-18 day
+// (3.8e-6), whose dates the Julian dates hold exactly, 4e-11 AU, and at the
+// bound's DEL from an epoch 0.003 day before the perihelion, where the path
+// turns 100 times slower, 5e-10 AU.
+TEST(StepBound, StepDatesCostTheAccuracyOfAStartAtAPerihelion) {
+  constexpr JulianDate kTp = 2460685.5;
+  struct Case {
+    const char* what;
+    double epoch_from_tp, DEL;
+    bool off;
+  };
+  const Case cases[] = {
+      {"from the perihelion, DEL 4.3e-6", 0, 4.3e-6, true},
+      {"from the perihelion, DEL 2^-18", 0, std::ldexp(1.0, -18), false},
+      {"from 0.003 day before it, DEL 4.3e-6", -0.003, 4.3e-6, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    sun_alone();
+    OBJECT.ICOMET = 1;
+    const double d = 1 / ASTCON::RADDEG;
+    const ElementSet el{1.0, 30 * d, 40 * d, 130 * d, 1e-4, kTp};
+    const JulianDate epoch = kTp + c.epoch_from_tp;
+    set_grid(epoch + 0.5, 1, 3);
+    RUNPAR.DEL = c.DEL;
+    WindowSink sink;
+    run_like_ephem(kEnckeRun, testing_support::conic_state(el, epoch), epoch, POSNS.TJD(1), 2,
+                   sink);
+    ASSERT_EQ(sink.entries.size(), 3u);
+    double worst = 0;  // AU
+    for (const auto& [i, s] : sink.entries)
+      worst = std::max(worst, distance(s, testing_support::conic_state(el, POSNS.TJD(i))));
+    std::printf("%s: %.3g AU\n", c.what, worst);
+    if (c.off)
+      EXPECT_GT(worst, 1e-5);
+    else
+      EXPECT_LT(worst, 1e-8);
   }
 }
 

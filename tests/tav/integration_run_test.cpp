@@ -1,7 +1,8 @@
 // A whole run of tav through the three integration methods: Ceres from the
 // MPCORB sample, a listing that begins a year before the epoch (the two-leg
 // road of COWELL and ENCKE, the backward first phase of RKD), start and end
-// element files, and a last Kepler listing from the RKD start file.
+// element files, and a last Kepler listing from the RKD start file; and
+// COWELL and ENCKE in the years of a negative delta-T.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "elefile_lines.h"
 #include "tav_run.h"
 
 namespace {
@@ -122,6 +124,56 @@ TEST(TavIntegration, StartFileOnceAtTheFirstStepAtOrAfterTheFirstListedTime) {
     std::string line;
     for (int i = 0; i < 11; ++i) std::getline(file, line);
     EXPECT_NEAR(std::stod(line), c.dated, 1e-8) << line;
+  }
+}
+
+// In the ASTRM and MPC forms the first listed time lies delta-T after the
+// time printed, and delta-T is negative from about 1740 to 1870 (-15 s in
+// 1810). The output steps of COWELL and ENCKE began at the time printed, so
+// that with a DEL below those 15 s (0.00017 day) the first line lay more
+// than a step behind the first output step: "cannot reach the listed time"
+// and status 5. A minor planet with Ceres's elements at an epoch of 1809
+// December 23, mean planets, four lines from 1810 January 1 (one leg) and
+// from 1809 December 20 (two legs): every listing is made, and DEL 0.0001
+// matches DEL 2 to the printed digits.
+TEST(TavIntegration, ShortStepsListInTheYearsOfNegativeDeltaT) {
+  TempDir dir;
+  place(dir, "tavastrm.ini", kRun / "tavastrm.ini");
+  ElementFileLines f;
+  f.name = "Ceres in 1810";
+  f.year = 1809;
+  f.month = 12;
+  f.day = 23;
+  // H, G, M, peri, node, i (deg), e, n (deg/day), a (AU), epoch (JD).
+  f.values = {3.33,     0.15,      17.21569,   73.47045,  80.26013,
+              10.58634, 0.0788175, 0.21411523, 2.7671817, 2382139.5};
+  f.source = "Ceres's elements of 2023 at another epoch";
+  std::string bytes;
+  for (const std::string& line : element_file_lines(f)) bytes += line + "\r\n";
+  write_file(dir / "C1810.ELE", bytes);
+
+  const char* firsts[] = {"year\n1810\nmonth\n1\nday\n1\n", "year\n1809\nmonth\n12\nday\n20\n"};
+  std::string answers = "\n3\nnpos\n4\n";
+  for (const char* method : {"cowell", "encke"})
+    for (const char* first : firsts)
+      for (const char* del : {"0.0001", "2"})
+        answers += std::string("method\n") + method + "\ndel\n" + del + "\n" + first +
+                   "\n3\nC1810.ELE\ny\n\n";
+  answers.replace(answers.size() - 3, 3, "n\n");
+  const RunResult r = testing_support::run_program(TAV_BINARY, answers, dir.path());
+  EXPECT_EQ(r.err, "");
+  ASSERT_EQ(r.status, 0) << r.out.substr(r.out.size() > 600 ? r.out.size() - 600 : 0);
+  const auto all = astrm_listings(r.out);
+  ASSERT_EQ(all.size(), 8u);
+  for (std::size_t k = 0; k < 8; k += 2) {
+    ASSERT_EQ(all[k].size(), 4u);
+    ASSERT_EQ(all[k + 1].size(), 4u);
+    EXPECT_EQ(all[k][0].date, k % 4 == 0 ? "1810-Jan- 1" : "1809-Dec-20");
+    for (std::size_t i = 0; i < 4; ++i) {
+      SCOPED_TRACE("listing " + std::to_string(k) + ", line " + std::to_string(i + 1));
+      EXPECT_EQ(all[k][i].date, all[k + 1][i].date);
+      EXPECT_LT(arcsec_apart(all[k][i], all[k + 1][i]), 0.1);
+    }
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "positions.h"
 #include "program_run.h"
 #include "source.h"
+#include "stop_checks.h"
 
 namespace {
 
@@ -388,28 +390,53 @@ class NullSink final : public ListingSink {
 // COWELL and ENCKE: one leg from the epoch when the listing starts after
 // it; two legs when it starts at the epoch or before: backward with DEL negated in the
 // run parameters to one step before the first listed time, then forward from
-// the state and the date the first leg reached, DEL restored.
+// the state and the date the first leg reached, DEL restored. The output
+// steps begin at the first listed time as printed (JD0) or on the dynamical
+// scale (TJD(1)), whichever is the earlier: in the ASTRM and MPC forms TJD(1)
+// lies delta-T after JD0, -15 s in 1810, and from JD0 on the steps of a DEL
+// below those 15 s left the first line behind (the run stopped, unable to
+// reach it).
 TEST(ElementSource, TwoLegsForAListingBeforeTheEpoch) {
   struct Case {
     const char* what;
     JulianDate JD0;
+    double delta_t;  // seconds: TJD(1) - JD0
     std::vector<Leg> legs;
   };
   const JulianDate epoch = 2460000.5;
+  const JulianDate early = epoch + 30 - 15.0 / 86400, before = epoch - 15.0 / 86400;
   const Case cases[] = {
       {"listing from the epoch",
        epoch,
+       0,
        {{1.0, epoch, epoch - 2, -2.0, -2.0}, {7.0, epoch - 2.25, epoch, 2.0, 2.0}}},
-      {"listing after the epoch", epoch + 30, {{1.0, epoch, epoch + 30, 2.0, 2.0}}},
+      {"listing after the epoch", epoch + 30, 0, {{1.0, epoch, epoch + 30, 2.0, 2.0}}},
       {"listing a day before the epoch",
        epoch - 1,
+       0,
        {{1.0, epoch, epoch - 3, -2.0, -2.0}, {7.0, epoch - 3.25, epoch - 1, 2.0, 2.0}}},
+      {"ASTRM, 69 s of delta-T: from JD0 as printed",
+       epoch + 30,
+       69,
+       {{1.0, epoch, epoch + 30, 2.0, 2.0}}},
+      {"ASTRM, -15 s of delta-T: from TJD(1)", epoch + 30, -15, {{1.0, epoch, early, 2.0, 2.0}}},
+      {"ASTRM, -15 s of delta-T from the epoch: two legs from TJD(1)",
+       epoch,
+       -15,
+       {{1.0, epoch, before - 2, -2.0, -2.0}, {7.0, before - 2.25, before, 2.0, 2.0}}},
+      {"ASTRM, the epoch between TJD(1) and JD0: two legs",
+       epoch + 10.0 / 86400,
+       -15,
+       {{1.0, epoch, epoch + 10.0 / 86400 - 15.0 / 86400 - 2, -2.0, -2.0},
+        {7.0, epoch + 10.0 / 86400 - 15.0 / 86400 - 2.25, epoch + 10.0 / 86400 - 15.0 / 86400, 2.0,
+         2.0}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     reset_records();
     RUNPAR.DEL = 2.0;
     RUNPAR.NPOS = 5;
+    POSNS.TJD(1) = c.JD0 + c.delta_t / 86400;
     std::vector<Leg> legs;
     const FixedStepMethod fake = [&legs](const StateVector& a, JulianDate ta, StateVector& b,
                                          double h, std::int32_t npos, JulianDate& tb,
@@ -420,7 +447,7 @@ TEST(ElementSource, TwoLegsForAListingBeforeTheEpoch) {
       tb -= 0.25;  // a date a little past the target
     };
     NullSink sink;
-    two_leg_run(fake, StateVector{1.0, 0, 0, 0, 0, 0}, epoch, c.JD0, sink);
+    two_leg_run("COWELL", fake, StateVector{1.0, 0, 0, 0, 0, 0}, epoch, c.JD0, sink);
     ASSERT_EQ(legs.size(), c.legs.size());
     for (std::size_t k = 0; k < legs.size(); ++k) {
       SCOPED_TRACE(k);
@@ -431,6 +458,55 @@ TEST(ElementSource, TwoLegsForAListingBeforeTheEpoch) {
       EXPECT_EQ(legs[k].del_seen, c.legs[k].del_seen);
     }
     EXPECT_EQ(RUNPAR.DEL, 2.0);  // the next display shows it positive
+  }
+}
+
+// A run in two legs counts the steps of both before it takes the first:
+// the forward leg's count stopped the run only once the backward leg had
+// run to its end, which with a billion steps took an hour. A leg may take
+// up to 2147483647 steps, each leg as when it is counted at its start.
+TEST(ElementSource, TwoLegsCountTheirStepsBeforeTheFirst) {
+  struct Case {
+    const char* what;
+    JulianDate JD0;
+    double DEL;
+    JulianDate last;  // the last listed date
+    bool stops;
+  };
+  const JulianDate epoch = 2460000.5;
+  const Case cases[] = {
+      {"the forward leg over 2147483647 steps", epoch - 1, 1e-7, epoch + 300, true},
+      {"the backward leg over 2147483647 steps", epoch - 300, 1e-7, epoch - 299, true},
+      {"each leg below, together above", epoch - 150, 1e-7, epoch + 60, false},
+      {"both legs well below", epoch - 1, 1e-3, epoch + 300, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    reset_records();
+    RUNPAR.DEL = c.DEL;
+    RUNPAR.NPOS = 1;
+    POSNS.TJD(1) = c.JD0;
+    POSNS.TJD(2) = c.last;
+    int legs = 0;
+    const FixedStepMethod fake = [&legs](const StateVector&, JulianDate, StateVector&, double,
+                                         std::int32_t, JulianDate&, ListingSink&) { ++legs; };
+    NullSink sink;
+    ConsoleScript con;
+    const std::optional<StopKind> stop = testing_support::stop_kind([&] {
+      two_leg_run("ENCKE", fake, StateVector{1.0, 0, 0, 0, 0, 0}, epoch, c.JD0, sink);
+    });
+    if (c.stops) {
+      EXPECT_EQ(stop, StopKind::Integration);
+      EXPECT_EQ(legs, 0);
+      EXPECT_EQ(con.output(),
+                " The ENCKE integration would need more than 2147483647 steps.\r\n"
+                " The integration cannot go on.\r\n");
+    } else {
+      EXPECT_EQ(stop, std::nullopt);
+      EXPECT_EQ(legs, 2);
+      EXPECT_EQ(con.output(), "");
+    }
+    EXPECT_EQ(RUNPAR.DEL, c.DEL);
   }
 }
 

@@ -386,6 +386,20 @@ std::string named_step(const std::string& out) {
   return out.substr(from, out.find(' ', from) - from);
 }
 
+// A run that made its two ASTRM listings with status 0 and no notice, line
+// by line within 1" of each other.
+void expect_two_listings_agree(const RunResult& r) {
+  EXPECT_EQ(r.err, "");
+  ASSERT_EQ(r.status, 0);
+  EXPECT_EQ(r.out.find("too long"), std::string::npos);
+  const auto all = astrm_listings(r.out);
+  ASSERT_EQ(all.size(), 2u);
+  ASSERT_EQ(all[0].size(), all[1].size());
+  ASSERT_FALSE(all[0].empty());
+  for (std::size_t i = 0; i < all[0].size(); ++i)
+    EXPECT_LT(arcsec_apart(all[0][i], all[1][i]), 1.0) << all[0][i].date;
+}
+
 // A DEL a tenth below `del`, with two significant digits.
 std::string step_below(const std::string& del) {
   char text[32];
@@ -481,16 +495,8 @@ TEST(TavOrbits, TheSunsPartSeesThePerihelionAfterAPassage) {
       const std::string del = named_step(refused.out);
       char eighth[32];
       std::snprintf(eighth, sizeof eighth, "%.6g", std::atof(del.c_str()) / 8);
-      const RunResult r = folder.run(listing + "del\n" + del + "\n\n3\n" + c.file + "\ny\n" +
-                                     "del\n" + eighth + "\n\n3\n" + c.file + "\nn\n");
-      EXPECT_EQ(r.err, "");
-      ASSERT_EQ(r.status, 0);
-      EXPECT_EQ(r.out.find("too long"), std::string::npos);
-      const auto all = astrm_listings(r.out);
-      ASSERT_EQ(all.size(), 2u);
-      ASSERT_EQ(all[0].size(), all[1].size());
-      for (std::size_t i = 0; i < all[0].size(); ++i)
-        EXPECT_LT(arcsec_apart(all[0][i], all[1][i]), 1.0) << all[0][i].date;
+      expect_two_listings_agree(folder.run(listing + "del\n" + del + "\n\n3\n" + c.file + "\ny\n" +
+                                           "del\n" + eighth + "\n\n3\n" + c.file + "\nn\n"));
     }
   }
 }
@@ -555,5 +561,106 @@ TEST(TavOrbits, AnImpactEndsTheRunBeforeTheListing) {
     EXPECT_EQ(r.out.find("too long"), std::string::npos);
     ASSERT_EQ(astrm_listings(r.out).size(), 1u);
     EXPECT_EQ(astrm_listings(r.out)[0].size(), 10u);
+  }
+}
+
+// Where COWELL and ENCKE cannot keep their accuracy with any step, the run
+// ends before the listing with two lines and status 5, instead of a notice
+// that names a DEL: comets of perihelion 2025 January 10.0 (argument of
+// perihelion 130, node 40, inclination 30 degrees), mean planets, daily
+// lines from January 1, DEL 2.
+// - A leg that starts where the Sun turns the path through a radian in
+//   less than 2 minutes (at an epoch at a perihelion of 7e-4 AU or less, or
+//   a forward leg that starts there), where the rounding of the step dates
+//   outweighs the step: the DEL named listed with status 0 and far off
+//   (q = 1e-4 AU, e = 1: ENCKE 39", COWELL 2.0"; q = 1e-5 AU: 10,430" and
+//   306" after 9 and 6 minutes; ten bodies of DE405, ASTRM form, against
+//   KEPLER).
+// - A DEL that the notice would name but that cannot move the step dates on
+//   (q = 1e-8 AU), or that would need more steps than a leg may take
+//   (q = 1e-6 AU over 20 days: 0.0000000043 day).
+// Starts farther out list at the DEL named and match KEPLER (the planets
+// move these places by less than 0.1" over the days listed): q = 1e-4 AU
+// from 0.003 day before the perihelion, and q = 0.003 AU at DEL 1e-5.
+TEST(TavOrbits, StartsThatTheStepDatesCannotFollowEndTheRun) {
+  TempDir dir;
+  place(dir, "tavastrm.ini", kRun / "tavastrm.ini");
+  constexpr JulianDate kTp = 2460685.5;
+  const auto comet = [&dir](const std::string& file, double q, double e, JulianDate epoch) {
+    write_comet(dir, file, file, e, q, 30.0, 40.0, 130.0, kTp, epoch, 2025, 1,
+                static_cast<std::int32_t>(epoch - kTp + 10));
+  };
+  comet("Q1E-4.ELE", 1e-4, 1.0, kTp);
+  comet("Q5E-4.ELE", 5e-4, 1.5, kTp);
+  comet("Q1E-4LATE.ELE", 1e-4, 1.0, kTp + 10);
+  comet("Q1E-8.ELE", 1e-8, 1.0, kTp - 1);
+  comet("Q1E-6.ELE", 1e-6, 1.0, kTp - 1);
+  struct Stop {
+    const char* method;
+    const char* file;
+    const char* listing;
+    const char* lines;  // the last two lines of the console
+  };
+  const Stop stops[] = {
+      {"encke", "Q1E-4.ELE", "npos\n20\n",
+       " ENCKE would start 0.0001 AU from the Sun, where it turns a radian\r\n"
+       " in 7.1 s: too fast for its step dates. The integration cannot go on.\r\n"},
+      {"cowell", "Q5E-4.ELE", "npos\n20\n",
+       " COWELL would start 0.0005 AU from the Sun, where it turns a radian\r\n"
+       " in 89 s: too fast for its step dates. The integration cannot go on.\r\n"},
+      {"encke", "Q1E-4LATE.ELE", "day\n10\nnpos\n5\n",
+       " ENCKE would start 0.0001 AU from the Sun, where it turns a radian\r\n"
+       " in 7.1 s: too fast for its step dates. The integration cannot go on.\r\n"},
+      {"encke", "Q1E-8.ELE", "npos\n20\n",
+       " ENCKE needs DEL at most 0.0000000000043 days for this orbit, too short to\r\n"
+       " move its step dates on. The integration cannot go on.\r\n"},
+      {"cowell", "Q1E-6.ELE", "npos\n20\n",
+       " COWELL needs DEL at most 0.0000000043 days for this orbit, and would need\r\n"
+       " more than 2147483647 steps. The integration cannot go on.\r\n"},
+  };
+  for (const Stop& c : stops) {
+    SCOPED_TRACE(std::string(c.method) + ", " + c.file);
+    const RunResult r = testing_support::run_program(
+        TAV_BINARY,
+        "\n3\nmethod\n" + std::string(c.method) + "\n" + c.listing + "\n3\n" + c.file + "\n",
+        dir.path());
+    EXPECT_EQ(r.status, 5);
+    EXPECT_EQ(r.err, "");
+    const std::string lines(c.lines);
+    ASSERT_GE(r.out.size(), lines.size());
+    EXPECT_EQ(r.out.substr(r.out.size() - lines.size()), lines) << r.out;
+    EXPECT_EQ(r.out.find("too long"), std::string::npos);
+    EXPECT_TRUE(astrm_listings(r.out).empty());
+  }
+
+  comet("NEAR.ELE", 1e-4, 1.0, kTp - 0.003);
+  comet("Q003.ELE", 0.003, 1.0, kTp);
+  struct Listing {
+    const char* method;
+    const char* file;
+    const char* listing;
+    const char* del;  // "": the DEL the notice names
+  };
+  const Listing listings[] = {
+      {"encke", "NEAR.ELE", "day\n10\nnpos\n2\n", ""},
+      {"cowell", "NEAR.ELE", "day\n10\nnpos\n2\n", ""},
+      {"encke", "Q003.ELE", "day\n9\nnpos\n3\n", "0.00001"},
+      {"cowell", "Q003.ELE", "day\n9\nnpos\n3\n", "0.00001"},
+  };
+  for (const Listing& c : listings) {
+    SCOPED_TRACE(std::string(c.method) + ", " + c.file);
+    const std::string run = "method\n" + std::string(c.method) + "\n" + c.listing;
+    std::string del = c.del;
+    if (del.empty()) {
+      const RunResult refused = testing_support::run_program(
+          TAV_BINARY, "\n3\n" + run + "\n3\n" + c.file + "\n", dir.path());
+      del = named_step(refused.out);
+      ASSERT_NE(del, "") << refused.out;
+    }
+    expect_two_listings_agree(
+        testing_support::run_program(TAV_BINARY,
+                                     "\n3\n" + run + "del\n" + del + "\n\n3\n" + c.file +
+                                         "\ny\n\nmethod\nkepler\n\n3\n" + c.file + "\nn\n",
+                                     dir.path()));
   }
 }

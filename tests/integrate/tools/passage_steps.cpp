@@ -48,33 +48,13 @@
 
 namespace {
 
+using tool_support::arcsec_from_earth;
 using tool_support::carry;
 using tool_support::cross;
+using tool_support::listed_places;
+using tool_support::ten_bodies_from;
 using tool_support::unit;
 using tool_support::Vec3;
-
-// The listed places, each carried by two-body motion from the step within
-// one step of it, as the listing fills them.
-struct Places : ListingSink {
-  std::map<int, StateVector> entries;
-  void fill(const StateVector& s, JulianDate t, double del, std::int32_t& COUNT) override {
-    while (COUNT <= kGridSize && std::abs(t - POSNS.TJD(COUNT)) < del) {
-      KEPLER(s, t, entries[COUNT], POSNS.TJD(COUNT));
-      ++COUNT;
-    }
-  }
-  void save(const StateVector&, JulianDate, const Text<30>&) override {}
-};
-
-// Seconds of arc between two places as seen from the Earth at t.
-double arcsec_from_earth(const StateVector& a, const StateVector& b, JulianDate t) {
-  BodyState e{};
-  PLEPHX(t, 3, 11, e);
-  const Vec3 u = {a.x - e[0], a.y - e[1], a.z - e[2]}, w = {b.x - e[0], b.y - e[1], b.z - e[2]};
-  const Vec3 c = cross(u, w);
-  return std::atan2(std::hypot(c[0], c[1], c[2]), u[0] * w[0] + u[1] * w[1] + u[2] * w[2]) *
-         ASTCON::RADDEG * 3600;
-}
 
 }  // namespace
 
@@ -96,14 +76,7 @@ int main(int argc, char** argv) {
   const std::string method = argv[13];
   const double reference = std::atof(argv[14]);
 
-  reset_records();
-  reset_mean_elements();
-  reset_ephemeris_reader();
-  load_de405_masses(10);
-  JPLNAM.JPLFILE = argv[1];
-  PLNSRC.IMEAN = 0;
-  FILES.STFILE = "";
-  FILES.ENDFIL = "";
+  ten_bodies_from(argv[1]);
   INTEG.METHOD = method;
 
   BodyState b{};
@@ -138,17 +111,8 @@ int main(int argc, char** argv) {
   std::printf("\n");
 
   const auto list = [&](double del) {
-    Places places;
     RUNPAR.DEL = del;
-    const FixedStepMethod run =
-        cowell ? FixedStepMethod([](const StateVector& a, JulianDate ta, StateVector& z, double h,
-                                    std::int32_t np, JulianDate& tb,
-                                    ListingSink& l) { COWLS(a, ta, z, h, np, tb, l); })
-               : FixedStepMethod([](const StateVector& a, JulianDate ta, StateVector& z, double h,
-                                    std::int32_t np, JulianDate& tb,
-                                    ListingSink& l) { ENCKE(a, ta, z, h, np, tb, l); });
-    two_leg_run(run, s, epoch, first, places);
-    return places.entries;
+    return listed_places(method, s, epoch, first);
   };
   const auto ref = list(reference);
   for (int i = 15; i < argc; ++i) {
