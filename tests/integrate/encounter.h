@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "astcon.h"
+#include "closest_point.h"
 #include "integration_checks.h"
 #include "kepler.h"
 #include "listing_sink.h"
@@ -39,38 +40,23 @@ struct Encounter {
   double theta, phi, psi;  // degrees
 };
 
-using Vec3 = std::array<double, 3>;
-
-inline Vec3 cross(const Vec3& a, const Vec3& b) {
-  return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-}
-inline Vec3 unit(const Vec3& a) {
-  const double n = std::hypot(a[0], a[1], a[2]);
-  return {a[0] / n, a[1] / n, a[2] / n};
-}
+using closest_point::Vec3;
 
 // The heliocentric state at the closest point (AU, AU per 1/k day).
 inline StateVector at_closest(const Encounter& e) {
   BodyState b{};
   PLEPHX(e.t, e.body, 11, b);
-  const Vec3 P = {b[0], b[1], b[2]}, V = {b[3], b[4], b[5]};
   const double R = ASTCON::RADDEG;
-  const double th = e.theta / R, ph = e.phi / R, ps = e.psi / R;
-  const Vec3 e1 = unit(V), e2 = unit(cross(P, V)), e3 = cross(e2, e1);
-  Vec3 u{};
-  for (std::size_t i = 0; i < 3; ++i)
-    u[i] = std::cos(th) * e1[i] + std::sin(th) * (std::cos(ph) * e3[i] + std::sin(ph) * e2[i]);
-  const Vec3 n0 = unit(cross(u, e2)), n1 = cross(u, n0);
+  const closest_point::Frame f = closest_point::frame(b, e.theta / R, e.phi / R);
+  const Vec3 r = closest_point::offset(f, e.d, e.psi / R);
   const double v = e.v * 86400 / 149597870.691;  // AU/day
   const double k = ASTCON::GAUSSK;
-  StateVector s;
-  s.x = P[0] + e.d * (std::cos(ps) * n0[0] + std::sin(ps) * n1[0]);
-  s.y = P[1] + e.d * (std::cos(ps) * n0[1] + std::sin(ps) * n1[1]);
-  s.z = P[2] + e.d * (std::cos(ps) * n0[2] + std::sin(ps) * n1[2]);
-  s.vx = (V[0] + v * u[0]) / k;
-  s.vy = (V[1] + v * u[1]) / k;
-  s.vz = (V[2] + v * u[2]) / k;
-  return s;
+  return {b[0] + r[0],
+          b[1] + r[1],
+          b[2] + r[2],
+          (b[3] + v * f.u[0]) / k,
+          (b[4] + v * f.u[1]) / k,
+          (b[5] + v * f.u[2]) / k};
 }
 
 // The reference orbit's step (days) at `days` from the closest point: 1e-4

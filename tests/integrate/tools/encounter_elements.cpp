@@ -40,9 +40,6 @@
 namespace {
 
 using tool_support::carry;
-using tool_support::cross;
-using tool_support::unit;
-using tool_support::Vec3;
 
 }  // namespace
 
@@ -76,23 +73,18 @@ int main(int argc, char** argv) {
   // The body's heliocentric state; PLEPHX names the Earth 3 and the Moon 10.
   BodyState b{};
   PLEPHX(enc, body, 11, b);
-  const Vec3 P = {b[0], b[1], b[2]}, V = {b[3], b[4], b[5]};
-  const Vec3 e1 = unit(V), e2 = unit(cross(P, V)), e3 = cross(e2, e1);
-  Vec3 u{};
-  for (int i = 0; i < 3; ++i)
-    u[i] =
-        std::cos(theta) * e1[i] + std::sin(theta) * (std::cos(phi) * e3[i] + std::sin(phi) * e2[i]);
-  const Vec3 n0 = unit(cross(u, e2)), n1 = cross(u, n0);
+  const closest_point::Frame f = closest_point::frame(b, theta, phi);
+  const closest_point::Vec3 r = closest_point::offset(f, d, psi);
   // Relative to the body, in the units of KEPLER with the body's GM made 1:
   // the time scaled by sqrt(m), the velocity (AU per 1/k day) by 1/sqrt(m).
   const double sm = std::sqrt(m);
   StateVector rel;
-  rel.x = d * (std::cos(psi) * n0[0] + std::sin(psi) * n1[0]);
-  rel.y = d * (std::cos(psi) * n0[1] + std::sin(psi) * n1[1]);
-  rel.z = d * (std::cos(psi) * n0[2] + std::sin(psi) * n1[2]);
-  rel.vx = v * u[0] / k / sm;
-  rel.vy = v * u[1] / k / sm;
-  rel.vz = v * u[2] / k / sm;
+  rel.x = r[0];
+  rel.y = r[1];
+  rel.z = r[2];
+  rel.vx = v * f.u[0] / k / sm;
+  rel.vy = v * f.u[1] / k / sm;
+  rel.vz = v * f.u[2] / k / sm;
   StateVector away;
   KEPLER(rel, 0, away, out * sm);
   PLEPHX(enc + out, body, 11, b);

@@ -50,11 +50,8 @@ namespace {
 
 using tool_support::arcsec_from_earth;
 using tool_support::carry;
-using tool_support::cross;
 using tool_support::listed_places;
 using tool_support::ten_bodies_from;
-using tool_support::unit;
-using tool_support::Vec3;
 
 }  // namespace
 
@@ -81,21 +78,15 @@ int main(int argc, char** argv) {
 
   BodyState b{};
   PLEPHX(enc, body, 11, b);
-  const Vec3 P = {b[0], b[1], b[2]}, V = {b[3], b[4], b[5]};
-  const Vec3 e1 = unit(V), e2 = unit(cross(P, V)), e3 = cross(e2, e1);
-  Vec3 u{};
-  for (int i = 0; i < 3; ++i)
-    u[i] =
-        std::cos(theta) * e1[i] + std::sin(theta) * (std::cos(phi) * e3[i] + std::sin(phi) * e2[i]);
-  const Vec3 n0 = unit(cross(u, e2)), n1 = cross(u, n0);
+  const closest_point::Frame f = closest_point::frame(b, theta, phi);
+  const closest_point::Vec3 r = closest_point::offset(f, d, psi);
   const double k = ASTCON::GAUSSK;
-  StateVector s;
-  s.x = P[0] + d * (std::cos(psi) * n0[0] + std::sin(psi) * n1[0]);
-  s.y = P[1] + d * (std::cos(psi) * n0[1] + std::sin(psi) * n1[1]);
-  s.z = P[2] + d * (std::cos(psi) * n0[2] + std::sin(psi) * n1[2]);
-  s.vx = (V[0] + v * u[0]) / k;
-  s.vy = (V[1] + v * u[1]) / k;
-  s.vz = (V[2] + v * u[2]) / k;
+  StateVector s{b[0] + r[0],
+                b[1] + r[1],
+                b[2] + r[2],
+                (b[3] + v * f.u[0]) / k,
+                (b[4] + v * f.u[1]) / k,
+                (b[5] + v * f.u[2]) / k};
   carry(s, enc, epoch);
 
   RUNPAR.NPOS = npos;

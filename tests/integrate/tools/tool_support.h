@@ -11,6 +11,7 @@
 #include <map>
 #include <string>
 
+#include "../closest_point.h"
 #include "astcon.h"
 #include "celem.h"
 #include "cowell.h"
@@ -27,7 +28,9 @@
 
 namespace tool_support {
 
-using Vec3 = std::array<double, 3>;
+using closest_point::cross;
+using closest_point::unit;
+using closest_point::Vec3;
 
 // The records as at program start, the ten bodies of the DE405 masses from
 // the JPL file `de405` (a path), and no element files to write.
@@ -40,15 +43,6 @@ inline void ten_bodies_from(const char* de405) {
   PLNSRC.IMEAN = 0;
   FILES.STFILE = "";
   FILES.ENDFIL = "";
-}
-
-inline Vec3 cross(const Vec3& a, const Vec3& b) {
-  return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-}
-
-inline Vec3 unit(const Vec3& a) {
-  const double n = std::hypot(a[0], a[1], a[2]);
-  return {a[0] / n, a[1] / n, a[2] / n};
 }
 
 // The state s carried by RKD steps (FORCE1) from t0 to t1.
