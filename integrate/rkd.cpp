@@ -175,12 +175,6 @@ void rkn_step(StateVector& s, JulianDate T0, JulianDate T1, double& HNEXT,
 // comets near the Sun).
 constexpr double kPassageStepFactor = 4;
 
-// A step whose own proposal is below this share of its length (its error
-// estimate some 5e4 times the tolerance) is taken again with that proposal.
-// The steps of ordinary runs propose at least 0.6 of themselves (measured as
-// above).
-constexpr double kRetakeBelow = 0.2;
-
 using Vec3d = std::array<double, 3>;
 
 double dot3(const Vec3d& a, const Vec3d& b) {
@@ -299,10 +293,8 @@ class Stepper {
 
   // One step from T towards Tb as the run keeps it: taken again from T,
   // shorter, while it is too long for a passage within it
-  // (passage_limited_length, to the length that allows) or its proposal
-  // HNEXT lies below kRetakeBelow times its length (with that proposal).
-  // Tb becomes the date reached, and a step so cut is a full step (held to
-  // the shortest step), not one cut short. The step kept is held to its
+  // (passage_limited_length, to the length that allows). Tb becomes the date reached, and a step so
+  // cut is a full step (held to the shortest step), not one cut short. The step kept is held to its
   // accuracy (hold_accuracy), unless it is a `trial` that first_step may
   // take again, which first_step holds once it keeps it.
   void checked_step(StateVector& s, JulianDate T, JulianDate& Tb, double& HNEXT,

@@ -57,10 +57,9 @@ void RKDX(StateVector& s, JulianDate T0, JulianDate T1, double& HNEXT,
 // of the bodies 1 to NPLANET between the step's two ends makes a passage
 // that the step is more than 4 times the DEL bound's passage_step for
 // (step_bound.h; a passage far shorter than a step can fall between its
-// stages, where nothing of it reaches the error estimate), or while its
-// proposal is below 0.2 of its length. A step short enough for its passage
-// whose chord runs within the body's radius strikes the body (impact_stop,
-// force.h).
+// stages, where nothing of it reaches the error estimate). A step short
+// enough for its passage whose chord runs within the body's radius strikes
+// the body (impact_stop, force.h).
 // Phase 1 steps from T0 towards the first listed time (in either direction)
 // until the next step would pass it, its first step of length H taken again
 // from T0 with its own proposal for as long as that proposal is shorter than
